@@ -1,0 +1,110 @@
+#include "persist/FastMemoryStream.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "persist/Assert.h"
+
+namespace kv {
+
+int32_t TFastMemoryStream::Read(void* buffer, int32_t count) {
+  if (count <= 0 || position_ >= size_) return 0;
+  const int64_t available = size_ - position_;
+  int32_t left = static_cast<int32_t>(std::min<int64_t>(count, available));
+  const int32_t total = left;
+  auto* out = static_cast<char*>(buffer);
+  auto block = static_cast<size_t>(position_ / kBlockSize);
+  auto offset = static_cast<int32_t>(position_ % kBlockSize);
+  while (left > 0) {
+    const int32_t piece = std::min(left, kBlockSize - offset);
+    std::memcpy(out, blocks_[block].get() + offset, static_cast<size_t>(piece));
+    out += piece;
+    left -= piece;
+    ++block;
+    offset = 0;
+  }
+  position_ += total;
+  return total;
+}
+
+int32_t TFastMemoryStream::Write(const void* buffer, int32_t count) {
+  if (count <= 0) return 0;
+  if (position_ + count > size_) SetSize(std::min<int64_t>(position_ + count, kMaxSize));
+  int32_t left = static_cast<int32_t>(std::clamp<int64_t>(size_ - position_, 0, count));
+  const int32_t total = left;
+  const auto* in = static_cast<const char*>(buffer);
+  auto block = static_cast<size_t>(position_ / kBlockSize);
+  auto offset = static_cast<int32_t>(position_ % kBlockSize);
+  while (left > 0) {
+    const int32_t piece = std::min(left, kBlockSize - offset);
+    std::memcpy(blocks_[block].get() + offset, in, static_cast<size_t>(piece));
+    in += piece;
+    left -= piece;
+    ++block;
+    offset = 0;
+  }
+  position_ += total;
+  return total;
+}
+
+int64_t TFastMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
+  int64_t target = 0;
+  switch (origin) {
+    case TSeekOrigin::Beginning:
+      KV_ASSERT(offset >= 0);
+      target = offset;
+      break;
+    case TSeekOrigin::Current:
+      target = position_ + offset;
+      break;
+    case TSeekOrigin::End:
+      target = size_ + offset;
+      break;
+  }
+  KV_ASSERT(target >= 0);
+  position_ = target;
+  return position_;
+}
+
+void TFastMemoryStream::SetSize(int64_t size) {
+  KV_ASSERT(size >= 0 && size <= kMaxSize);
+  while (size_ < size) {
+    if (blocks_.empty() || (last_used_ == last_capacity_ && last_capacity_ == kBlockSize)) {
+      blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
+      last_capacity_ = kBlockSize;
+      last_used_ = 0;
+    } else if (last_used_ == last_capacity_) {
+      // A compacted last block is enlarged in place to a full block before growing further.
+      auto enlarged = std::make_unique_for_overwrite<char[]>(kBlockSize);
+      std::memcpy(enlarged.get(), blocks_.back().get(), static_cast<size_t>(last_used_));
+      blocks_.back() = std::move(enlarged);
+      last_capacity_ = kBlockSize;
+    }
+    const int32_t room = last_capacity_ - last_used_;
+    const auto grow = static_cast<int32_t>(std::min<int64_t>(room, size - size_));
+    last_used_ += grow;
+    size_ += grow;
+  }
+  while (size_ > size) {
+    const auto shrink = static_cast<int32_t>(std::min<int64_t>(last_used_, size_ - size));
+    last_used_ -= shrink;
+    size_ -= shrink;
+    if (last_used_ == 0) {
+      blocks_.pop_back();
+      // Every block before the last is full.
+      last_capacity_ = blocks_.empty() ? 0 : kBlockSize;
+      last_used_ = blocks_.empty() ? 0 : kBlockSize;
+    }
+  }
+  position_ = std::min(position_, size_);
+}
+
+void TFastMemoryStream::Compact() {
+  if (blocks_.empty() || last_capacity_ <= last_used_) return;
+  auto compact = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(last_used_));
+  std::memcpy(compact.get(), blocks_.back().get(), static_cast<size_t>(last_used_));
+  blocks_.back() = std::move(compact);
+  last_capacity_ = last_used_;
+}
+
+}  // namespace kv
