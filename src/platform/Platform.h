@@ -24,6 +24,12 @@ uint32_t TickCount();
 // A monotonic counter in nanoseconds (the performance counter).
 uint64_t PerformanceCounter();
 
+uint32_t ProcessId();
+uint32_t ThreadId();
+
+// The local date and time as days since 1899-12-30 with the time of day as the fraction.
+double Now();
+
 // A new random (version 4) GUID from the kernel's random source; nothing when it is unavailable.
 std::optional<std::array<uint8_t, 16>> CreateGuid();
 

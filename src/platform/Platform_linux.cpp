@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <sys/random.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <mutex>
@@ -41,6 +42,22 @@ std::function<bool()> shift_query;
 uint32_t TickCount() { return static_cast<uint32_t>(MonotonicNanoseconds() / 1000000u); }
 
 uint64_t PerformanceCounter() { return MonotonicNanoseconds(); }
+
+uint32_t ProcessId() { return static_cast<uint32_t>(getpid()); }
+
+uint32_t ThreadId() { return static_cast<uint32_t>(gettid()); }
+
+double Now() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  // Local seconds since the Unix epoch, then shifted to the 1899-12-30 day count.
+  const double local_seconds = static_cast<double>(now.tv_sec + local.tm_gmtoff) +
+                               static_cast<double>(now.tv_nsec) / 1e9;
+  constexpr double kUnixEpochAsDays = 25569.0;  // 1970-01-01 in days since 1899-12-30
+  return kUnixEpochAsDays + local_seconds / 86400.0;
+}
 
 std::optional<std::array<uint8_t, 16>> CreateGuid() {
   std::array<uint8_t, 16> guid{};
