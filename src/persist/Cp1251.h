@@ -37,6 +37,8 @@ std::optional<AnsiString> TryFromUtf8(std::string_view utf8);
 // (for example the micro sign 0xB5).
 unsigned char UpperChar(unsigned char code);
 unsigned char LowerChar(unsigned char code);
+// A letter with a case partner: Latin A-Z/a-z and the Cyrillic letters of the page. Signs that
+// Unicode counts as letters but that have no partner here (the micro sign 0xB5) are not.
 bool IsLetter(unsigned char code);
 
 AnsiString UpperCase(std::string_view text);

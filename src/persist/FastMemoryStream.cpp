@@ -9,6 +9,14 @@ namespace kv {
 
 int32_t TFastMemoryStream::Read(void* buffer, int32_t count) {
   if (count <= 0 || position_ >= size_) return 0;
+  // Small reads inside one block are the common case (record values): copy them directly.
+  const auto block_offset = static_cast<int32_t>(position_ % kBlockSize);
+  if (position_ + count <= size_ && block_offset + count <= kBlockSize) {
+    std::memcpy(buffer, blocks_[static_cast<size_t>(position_ / kBlockSize)].get() + block_offset,
+                static_cast<size_t>(count));
+    position_ += count;
+    return count;
+  }
   const int64_t available = size_ - position_;
   int32_t left = static_cast<int32_t>(std::min<int64_t>(count, available));
   const int32_t total = left;
@@ -29,18 +37,34 @@ int32_t TFastMemoryStream::Read(void* buffer, int32_t count) {
 
 int32_t TFastMemoryStream::Write(const void* buffer, int32_t count) {
   if (count <= 0) return 0;
+  // Small writes that land inside one existing block, or append within the last block's room,
+  // are the common case (record values): copy them directly.
+  const auto block = static_cast<size_t>(position_ / kBlockSize);
+  const auto block_offset = static_cast<int32_t>(position_ % kBlockSize);
+  if (position_ + count <= size_ && block_offset + count <= kBlockSize) {
+    std::memcpy(blocks_[block].get() + block_offset, buffer, static_cast<size_t>(count));
+    position_ += count;
+    return count;
+  }
+  if (position_ == size_ && block + 1 == blocks_.size() && block_offset + count <= last_capacity_) {
+    std::memcpy(blocks_[block].get() + block_offset, buffer, static_cast<size_t>(count));
+    last_used_ += count;
+    size_ += count;
+    position_ += count;
+    return count;
+  }
   if (position_ + count > size_) SetSize(std::min<int64_t>(position_ + count, kMaxSize));
   int32_t left = static_cast<int32_t>(std::clamp<int64_t>(size_ - position_, 0, count));
   const int32_t total = left;
   const auto* in = static_cast<const char*>(buffer);
-  auto block = static_cast<size_t>(position_ / kBlockSize);
-  auto offset = static_cast<int32_t>(position_ % kBlockSize);
+  auto index = block;
+  auto offset = block_offset;
   while (left > 0) {
     const int32_t piece = std::min(left, kBlockSize - offset);
-    std::memcpy(blocks_[block].get() + offset, in, static_cast<size_t>(piece));
+    std::memcpy(blocks_[index].get() + offset, in, static_cast<size_t>(piece));
     in += piece;
     left -= piece;
-    ++block;
+    ++index;
     offset = 0;
   }
   position_ += total;

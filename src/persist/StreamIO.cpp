@@ -1,5 +1,6 @@
 #include "persist/StreamIO.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
