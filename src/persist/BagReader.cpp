@@ -8,6 +8,7 @@
 #include "persist/BagFormat.h"
 #include "persist/Cp1251.h"
 #include "persist/InputStream.h"
+#include "persist/ObjectStreaming.h"
 #include "persist/Stream.h"
 #include "persist/StreamIO.h"
 
@@ -140,6 +141,13 @@ double TBagReader::ReadDateTime() { return ReadDouble(); }
 
 std::unique_ptr<TBagReader> TBagReader::OpenObject() {
   return std::make_unique<TBagReader>(Stream(), Remaining());
+}
+
+void TBagReader::ReadObject(TObject& object) {
+  IBagStorable& storable = GetStorable(object);
+  const std::unique_ptr<TBagReader> nested = OpenObject();
+  storable.Load(*nested);
+  nested->Commit();
 }
 
 void TBagReader::SkipObject() { OpenObject()->Commit(); }

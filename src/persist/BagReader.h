@@ -24,6 +24,8 @@
 
 namespace kv {
 
+class TObject;
+
 class TBagReader : public TBagProcessor {
  public:
   // Reads and checks the header at the stream's position; the record may occupy at most
@@ -79,6 +81,9 @@ class TBagReader : public TBagProcessor {
   // Passes over the nested record at the current position.
   void SkipObject();
 
+  // The storable form of OpenObject: the object reads the nested record through its storable
+  // interface. The record's type name is not compared with the object's class.
+  void ReadObject(TObject& object);
 
   // Moves the stream to the end of the record (past anything not read and past the pocket),
   // whatever has been read. Only once: a second call fails with EBagError

@@ -6,6 +6,7 @@
 
 #include "persist/Assert.h"
 #include "persist/BagFormat.h"
+#include "persist/ObjectStreaming.h"
 #include "persist/Stream.h"
 #include "persist/StreamIO.h"
 
@@ -134,6 +135,13 @@ std::unique_ptr<TBagWriter> TBagWriter::BeginObject(std::string_view typeName,
   auto nested = std::make_unique<TBagWriter>(Stream(), typeName);
   nested->SetOmitPocket(omit_pocket_);
   return nested;
+}
+
+void TBagWriter::WriteObject(const TObject& object, std::string_view name) {
+  const IBagStorable& storable = GetStorable(object);
+  const std::unique_ptr<TBagWriter> nested = BeginObject(StoredClassName(object.ClassType()), name);
+  storable.Save(*nested);
+  nested->Commit();
 }
 
 void TBagWriter::Commit() {

@@ -23,6 +23,8 @@
 
 namespace kv {
 
+class TObject;
+
 class TBagWriter : public TBagProcessor {
  public:
   // Writes the signature, the type name and two zero placeholders for TotalSize and DataSize at
@@ -65,6 +67,10 @@ class TBagWriter : public TBagProcessor {
   // nested values through it and commits and frees it before writing anything else here.
   std::unique_ptr<TBagWriter> BeginObject(std::string_view typeName, std::string_view name);
 
+  // The storable form of BeginObject: a nested record of the object's stored class name, with the
+  // values its storable interface writes. Fails with "Class %s is non-storable." for an object
+  // without that interface.
+  void WriteObject(const TObject& object, std::string_view name);
 
   // Writes the pocket (unless omitted), goes back to fill in TotalSize and DataSize and returns
   // to the end of the record. Only once: a second call fails with EBagError

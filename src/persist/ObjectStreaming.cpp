@@ -1,0 +1,122 @@
+#include "persist/ObjectStreaming.h"
+
+#include <cstring>
+
+#include <fmt/printf.h>
+
+#include "persist/Assert.h"
+#include "persist/BagReader.h"
+#include "persist/BagWriter.h"
+#include "persist/ClassRegistry.h"
+#include "persist/Exception.h"
+#include "persist/FastMemoryStream.h"
+
+namespace kv {
+
+namespace {
+
+[[noreturn]] void RaiseNonStorable(const TObject& object) {
+  throw Exception(fmt::sprintf("Class %s is non-storable.", object.ClassType().name));
+}
+
+std::string_view WithoutFirstLetter(std::string_view name) {
+  return name.empty() ? name : name.substr(1);
+}
+
+std::unique_ptr<TObject> CreateInstance(const TClass& type) {
+  if (type.factory == nullptr)
+    throw Exception(fmt::sprintf("Can't create an object of the abstract class %s.", type.name));
+  return type.factory();
+}
+
+}  // namespace
+
+IBagStorable& GetStorable(TObject& object) {
+  auto* storable = dynamic_cast<IBagStorable*>(&object);
+  if (storable == nullptr) RaiseNonStorable(object);
+  return *storable;
+}
+
+const IBagStorable& GetStorable(const TObject& object) {
+  const auto* storable = dynamic_cast<const IBagStorable*>(&object);
+  if (storable == nullptr) RaiseNonStorable(object);
+  return *storable;
+}
+
+void SaveObject(const TObject& object, TStream& stream, bool omitPocket) {
+  const IBagStorable& storable = GetStorable(object);
+  TBagWriter writer(stream, StoredClassName(object.ClassType()));
+  writer.SetOmitPocket(omitPocket);
+  storable.Save(writer);
+  writer.Commit();
+}
+
+void LoadObject(TStream& stream, int64_t available, TObject& object) {
+  IBagStorable& storable = GetStorable(object);
+  TBagReader reader(stream, available);
+  storable.Load(reader);
+  reader.Commit();
+}
+
+void CopyObject(const TObject& source, TObject& target) {
+  TFastMemoryStream record;
+  SaveObject(source, record, false);
+  record.SetPosition(0);
+  LoadObject(record, record.Size(), target);
+}
+
+void AssignObject(TObject& target, const TObject& source) {
+  KV_ASSERT(&target.ClassType() == &source.ClassType());
+  CopyObject(source, target);
+}
+
+std::unique_ptr<TObject> CloneObject(const TObject& object) {
+  std::unique_ptr<TObject> copy = CreateInstance(object.ClassType());
+  AssignObject(*copy, object);
+  return copy;
+}
+
+bool ObjectsEqual(const TObject& a, const TObject& b) {
+  if (&a.ClassType() != &b.ClassType()) return false;
+  TFastMemoryStream recordA;
+  TFastMemoryStream recordB;
+  SaveObject(a, recordA, false);
+  SaveObject(b, recordB, false);
+  if (recordA.Size() != recordB.Size()) return false;
+  recordA.SetPosition(0);
+  recordB.SetPosition(0);
+  char blockA[4096];
+  char blockB[4096];
+  for (;;) {
+    const int32_t readA = recordA.Read(blockA, sizeof blockA);
+    const int32_t readB = recordB.Read(blockB, sizeof blockB);
+    if (readA != readB) return false;
+    if (readA == 0) return true;
+    if (std::memcmp(blockA, blockB, static_cast<size_t>(readA)) != 0) return false;
+  }
+}
+
+const TClass* CheckClass(const TClass* type, const TClass& base) {
+  if (type != nullptr && !type->InheritsFrom(base))
+    throw Exception(fmt::sprintf("Can't convert class \"%s\" to \"%s\".",
+                                 WithoutFirstLetter(type->name), WithoutFirstLetter(base.name)));
+  return type;
+}
+
+TObject* CheckClass(TObject* object, const TClass& base) {
+  if (object != nullptr) CheckClass(&object->ClassType(), base);
+  return object;
+}
+
+std::unique_ptr<TObject> CreateRegistered(const TClass& base, std::string_view typeName) {
+  return CreateRegistered(Registry(), base, typeName);
+}
+
+std::unique_ptr<TObject> CreateRegistered(TClassRegistry& registry, const TClass& base,
+                                          std::string_view typeName) {
+  const TClass& type = registry.GetClass(typeName);
+  CheckClass(&type, base);
+  return CreateInstance(type);
+}
+
+}  // namespace kv
