@@ -1,0 +1,54 @@
+#include "player/ContainerReader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "persist/StreamIO.h"
+#include "player/ContainerFormat.h"
+#include "platform/Ripemd160.h"
+
+namespace kv {
+
+namespace {
+
+[[noreturn]] void RaiseDamaged() { throw EDamagedContainer("Файл поврежден."); }
+
+// RIPEMD-160 of the first `count` bytes of the file.
+TRipemd160Digest DigestOfFirst(TStream& file, int64_t count) {
+  file.SetPosition(0);
+  TRipemd160 hasher;
+  char block[4096];
+  for (int64_t left = count; left > 0;) {
+    const auto piece = static_cast<int32_t>(std::min<int64_t>(left, sizeof block));
+    file.ReadBuffer(block, piece);
+    hasher.Update(block, static_cast<size_t>(piece));
+    left -= piece;
+  }
+  return hasher.Final();
+}
+
+}  // namespace
+
+TContainerReader::TContainerReader(TStream& file) {
+  const int64_t size = file.Size();
+  if (size < kContainerTrailerSize) RaiseDamaged();
+
+  const TRipemd160Digest computed = DigestOfFirst(file, size - kContainerDigestSize);
+  TRipemd160Digest stored{};
+  file.ReadBuffer(stored.data(), kContainerDigestSize);
+  if (computed != stored) RaiseDamaged();
+
+  file.SetPosition(size - kContainerTrailerSize);
+  const uint32_t payloadLength = ReadUInt32(file);
+  const int64_t markerAt = size - kContainerTrailerSize - static_cast<int64_t>(payloadLength);
+  if (payloadLength < kPayloadMarker.size() || markerAt < 0) RaiseDamaged();
+  file.SetPosition(markerAt);
+  std::array<uint8_t, kPayloadMarker.size()> marker{};
+  file.ReadBuffer(marker.data(), static_cast<int32_t>(marker.size()));
+  if (marker != kPayloadMarker) RaiseDamaged();
+
+  payload_ = std::make_unique<TDecompressionStream>(file, false);
+  title_ = ReadLString(*payload_, kMaxContainerTitleLength);
+}
+
+}  // namespace kv

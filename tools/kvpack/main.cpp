@@ -1,0 +1,86 @@
+// kvpack: writes a player file that carries a test.
+//
+//   kvpack --player FILE --title TEXT --test TEST.bag --profile PROFILE.bag -o OUT
+//
+// The title is given in UTF-8 and stored in Windows-1251; TEST.bag and PROFILE.bag are the bag
+// records of the test and of its testing profile, written without pockets. OUT gets the player's
+// permissions.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "persist/Cp1251.h"
+#include "persist/FastMemoryStream.h"
+#include "persist/ReadOnlyFileStream.h"
+#include "player/ContainerWriter.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: kvpack --player FILE --title TEXT --test TEST.bag --profile PROFILE.bag -o OUT\n";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw kv::Exception("Cannot open file \"" + path + "\".");
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const std::string& path, kv::TFastMemoryStream& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) throw kv::Exception("Cannot create file \"" + path + "\".");
+  bytes.SetPosition(0);
+  char block[65536];
+  for (;;) {
+    const int32_t got = bytes.Read(block, sizeof block);
+    if (got <= 0) break;
+    out.write(block, got);
+  }
+  out.close();
+  if (!out) throw kv::Exception("Cannot write file \"" + path + "\".");
+}
+
+int Run(int argc, char** argv) {
+  std::map<std::string, std::string> options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string name = argv[i];
+    if ((name != "--player" && name != "--title" && name != "--test" && name != "--profile" &&
+         name != "-o") ||
+        i + 1 >= argc || options.count(name)) {
+      std::fputs(kUsage, stderr);
+      return 2;
+    }
+    options[name] = argv[++i];
+  }
+  if (options.size() != 5) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+
+  kv::TContainerContents contents;
+  const auto title = kv::Cp1251::TryFromUtf8(options["--title"]);
+  if (!title) throw kv::Exception("The title cannot be written in Windows-1251.");
+  contents.title = *title;
+  contents.testRecord = ReadFile(options["--test"]);
+  contents.profileRecord = ReadFile(options["--profile"]);
+
+  kv::TReadOnlyFileStream player(options["--player"]);
+  kv::TFastMemoryStream output;
+  kv::WriteContainer(player, contents, output);
+  WriteFile(options["-o"], output);
+  std::filesystem::permissions(options["-o"], std::filesystem::status(options["--player"]).permissions());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "kvpack: %s\n", e.what());
+    return 1;
+  }
+}
