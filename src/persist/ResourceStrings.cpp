@@ -20,12 +20,30 @@ struct ResourceString {
 
 // Sorted by number. Later modules add the texts of their subsystems here.
 constexpr ResourceString kResourceStrings[] = {
+    {65194, "Среди предложенных вариантов нет верного."},
+    {65216, "<безымянный>"},
+    {65217, "Недопустимая метка вопроса: \"%s\"."},
+    {65218, "Ошибочное выражение: \"%s\"."},
+    {65219, "Превышена допустимая длина выражения (%d)."},
+    {65220, "Ошибочная шкала оценивания."},
+    {65221, "Тест"},
+    {65223, "Обнаружена ошибка в тесте: \"%s\". Код ошибочного вопроса: %s."},
+    {65224, "Тест не содержит доступных для использования вопросов."},
+    {65247, "Вес вопроса должен быть в пределах от 1 до %d."},
     {65264,
      "Неизвестный формат данных. Для работы с этим файлом нужно установить обновленную версию "
      "программы."},
     {65277, "Ссылка \"\\9\" не поддерживается."},
     {65295, ","},
 };
+
+// The lookup is a binary search: the table must stay sorted, with each number once.
+constexpr bool IsStrictlySorted() {
+  for (size_t i = 1; i < std::size(kResourceStrings); ++i)
+    if (kResourceStrings[i - 1].id >= kResourceStrings[i].id) return false;
+  return true;
+}
+static_assert(IsStrictlySorted(), "resource strings must be sorted by number, each number once");
 
 }  // namespace
 

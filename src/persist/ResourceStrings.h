@@ -17,6 +17,9 @@ AnsiString ResStrAnsi(int id);
 
 // Well-known numbers, so that call sites read as what they mean.
 namespace Res {
+inline constexpr int InvalidMarkScale = 65220;
+inline constexpr int TestError = 65223;
+inline constexpr int NoAvailableQuestions = 65224;
 inline constexpr int UnknownDataFormat = 65264;
 }  // namespace Res
 

@@ -33,6 +33,11 @@ double Now();
 // A new random (version 4) GUID from the kernel's random source; nothing when it is unavailable.
 std::optional<std::array<uint8_t, 16>> CreateGuid();
 
+// The exit code the process ends with: 0 unless a finished session set the percentage code. The
+// program's main returns it; keeping it here lets the core set it without knowing the UI.
+void SetExitCode(int code);
+int ExitCode();
+
 // Whether a Shift key is held down. The core cannot ask the window system itself: the user
 // interface installs the query at start; until then the answer is false.
 bool IsShiftKeyDown();

@@ -5,6 +5,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <mutex>
 #include <utility>
@@ -34,6 +35,7 @@ uint64_t MonotonicNanoseconds() {
   return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
 }
 
+std::atomic<int> exit_code{0};
 std::mutex shift_query_lock;
 std::function<bool()> shift_query;
 
@@ -72,6 +74,10 @@ std::optional<std::array<uint8_t, 16>> CreateGuid() {
   guid[8] = static_cast<uint8_t>((guid[8] & 0x3F) | 0x80);  // RFC 4122 variant
   return guid;
 }
+
+void SetExitCode(int code) { exit_code.store(code); }
+
+int ExitCode() { return exit_code.load(); }
 
 bool IsShiftKeyDown() {
   std::function<bool()> query;

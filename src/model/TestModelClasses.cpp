@@ -1,0 +1,27 @@
+#include "model/TestModelClasses.h"
+
+#include "model/EvaluationModel.h"
+#include "model/kvTest.h"
+#include "model/kvmodSetEvaluationModel.h"
+#include "model/kvmodSetWeight.h"
+
+namespace kv {
+
+void RegisterTestModelClasses(TClassRegistry& registry) {
+  // The order is the program's registration order of this group.
+  registry.RegisterClasses({
+      &ClassOf<TevmDichotomic>(),
+      &ClassOf<TevmLax>(),
+      &ClassOf<TkvaltSetEvaluationModel>(),
+      &ClassOf<TkvaltSetWeight>(),
+      // TkvaltVars, TkvArcTest, TkvmodScript slot in here.
+      &ClassOf<TkvmodSetEvaluationModel>(),
+      &ClassOf<TkvmodSetWeight>(),
+      &ClassOf<TkvTest>(),
+      // Then TStoredQuestion, the question predicates with their verifiers (problem, and/or,
+      // true, weight, type, modifier, tag, text, enabled, disabled), TDir, and the label
+      // predicate with its verifier.
+  });
+}
+
+}  // namespace kv

@@ -1,0 +1,144 @@
+#include "ModelFixture.h"
+
+#include <exception>
+
+#include <pthread.h>
+
+#include "model/AlterantList.h"
+#include "model/EvaluationModel.h"
+#include "model/TestModelClasses.h"
+#include "model/kvmodSetWeight.h"
+#include "persist/Assert.h"
+#include "persist/BagFormat.h"
+#include "persist/BagReader.h"
+#include "persist/ClassRegistry.h"
+#include "persist/Cp1251.h"
+#include "persist/ObjectStreaming.h"
+
+namespace kv::modeltest {
+
+void EnsureClassesRegistered() {
+  static const bool registered = [] {
+    RegisterTestModelClasses(Registry());
+    Registry().RegisterClasses({&ClassOf<TSimpleQuestion>(), &ClassOf<TSimpleQuestionState>(),
+                                &ClassOf<TSequenceQuestion>()});
+    return true;
+  }();
+  (void)registered;
+}
+
+void TSimpleQuestionState::SetAnswer(const AnsiString& answer) {
+  if (answer == answer_) return;
+  answer_ = answer;
+  Changed();
+}
+
+void TSimpleQuestionState::SaveToBag(TBagWriter& writer) const {
+  TQuestionState::SaveToBag(writer);
+  writer.WriteFormat(1);
+  writer.WriteString(answer_, "Answer");
+}
+
+void TSimpleQuestionState::LoadFromBag(TBagReader& reader) {
+  TQuestionState::LoadFromBag(reader);
+  CheckFormat(reader.ReadFormat() <= 1);
+  SetAnswer(reader.ReadString());
+}
+
+bool TSimpleQuestion::IsStateCompatible(const TQuestionState& state) const {
+  return Is<TSimpleQuestionState>(state);
+}
+
+float TSimpleQuestion::Evaluate(const TQuestionState& state) const {
+  CheckState(state);
+  KV_ASSERT(EvaluationModel() != nullptr &&
+            (Is<TevmDichotomic>(*EvaluationModel()) || Is<TevmLax>(*EvaluationModel())));
+  const auto& right = static_cast<const TSimpleQuestionState&>(State());
+  return static_cast<const TSimpleQuestionState&>(state).Answer() == right.Answer() ? 1.0f : 0.0f;
+}
+
+void TSimpleQuestion::PrepareForStudent() {
+  TPaperQuestion::PrepareForStudent();
+  State().Reset();
+}
+
+bool TSequenceQuestion::IsStateCompatible(const TQuestionState& state) const {
+  return &state.ClassType() == &ClassOf<TQuestionState>();
+}
+
+void TSequenceQuestion::AddDefaultAlterants(TQuestion& question, TkvAlterantList& alterants) {
+  auto alterant = std::make_unique<TkvaltSetWeight>();
+  alterant->SetNewWeight(kDefaultWeight);
+  const TkvaltSetWeight& added = *alterant;
+  alterants.Add(std::move(alterant));
+  added.Apply(question);
+}
+
+std::string RecordOf(const TObject& object) {
+  TFastMemoryStream stream;
+  SaveObject(object, stream, false);
+  std::string bytes(static_cast<size_t>(stream.Size()), '\0');
+  stream.SetPosition(0);
+  stream.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+  return bytes;
+}
+
+void LoadRecord(const std::string& record, TObject& object) {
+  TFastMemoryStream stream;
+  stream.WriteBuffer(record.data(), static_cast<int32_t>(record.size()));
+  stream.SetPosition(0);
+  LoadObject(stream, stream.Size(), object);
+}
+
+std::string BuildRecord(std::string_view typeName, const std::function<void(TBagWriter&)>& write) {
+  TFastMemoryStream stream;
+  {
+    TBagWriter writer(stream, typeName);
+    write(writer);
+    writer.Commit();
+  }
+  std::string bytes(static_cast<size_t>(stream.Size()), '\0');
+  stream.SetPosition(0);
+  stream.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+  return bytes;
+}
+
+std::string ErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return std::string();
+}
+
+void RunOnProgramSizedStack(const std::function<void()>& action) {
+  struct Job {
+    const std::function<void()>* action;
+    std::exception_ptr error;
+  } job{&action, nullptr};
+  pthread_attr_t attributes;
+  KV_ASSERT(pthread_attr_init(&attributes) == 0);
+  KV_ASSERT(pthread_attr_setstacksize(&attributes, 1 << 20) == 0);
+  pthread_t thread;
+  const int created = pthread_create(
+      &thread, &attributes,
+      [](void* argument) -> void* {
+        auto* running = static_cast<Job*>(argument);
+        try {
+          (*running->action)();
+        } catch (...) {
+          running->error = std::current_exception();
+        }
+        return nullptr;
+      },
+      &job);
+  pthread_attr_destroy(&attributes);
+  KV_ASSERT(created == 0);
+  pthread_join(thread, nullptr);
+  if (job.error) std::rethrow_exception(job.error);
+}
+
+AnsiString Ansi(std::string_view utf8) { return Cp1251::FromUtf8(utf8); }
+
+}  // namespace kv::modeltest
