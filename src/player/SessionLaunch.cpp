@@ -21,11 +21,13 @@ void ReadRecord(TStream& payload, TObject& object) {
 
 }  // namespace
 
-std::unique_ptr<TkvLocalTestSessionConnector> ReadSession(TStream& payload, const AnsiString& title,
-                                                          IResultsPresenter* presenter) {
+std::unique_ptr<TkvLocalTestSessionConnector> ReadSession(
+    TStream& payload, const AnsiString& title, IResultsPresenter* presenter,
+    const std::function<void(const AnsiString&)>& titleSet) {
   auto test = std::make_unique<TkvTest>();
   ReadRecord(payload, *test);
   test->SetTitle(title);
+  if (titleSet) titleSet(title);
   auto profile = std::make_unique<TkvTestProfile>();
   ReadRecord(payload, *profile);
   return std::make_unique<TkvLocalTestSessionConnector>(std::move(test), std::move(profile),
