@@ -7,6 +7,8 @@ packages=(
   # build and tests
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the script engine's benchmark compares with an embedded Lua
+  lua5.4 liblua5.4-dev
   # libraries
   qt6-base-dev zlib1g-dev nettle-dev libpcre2-dev libfmt-dev
   # end-to-end runs of the player under a virtual display

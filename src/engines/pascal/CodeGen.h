@@ -1,0 +1,20 @@
+// Code generation: walks the annotated syntax tree (after TSema) and emits the bytecode of every
+// routine, with one source line per instruction in the debug information. Registers: a frame
+// holds the fixed registers TSema assigned (result, parameters, locals; globals in the main
+// frame) and temporaries above them, allocated like a stack. A call's frame starts at the
+// caller's first free register, so arguments are evaluated straight into the callee's
+// parameter registers.
+//
+// Fails with ECompileError only for limits (a routine too large for 16-bit jumps, too many
+// registers or constants).
+#pragma once
+
+#include "engines/pascal/Ast.h"
+#include "engines/pascal/Chunk.h"
+#include "engines/pascal/Sema.h"
+
+namespace kv::pascal {
+
+void GenerateCode(TProgram& program, TSema& sema, TModule& module, TDebugInfo& debug);
+
+}  // namespace kv::pascal

@@ -1,0 +1,164 @@
+// The instruction set of the VM, written once. Every instruction is 8 bytes: an opcode, a small
+// operand x, and three 16-bit operands a, b, c. R[n] is register n of the running frame; *R[n]
+// is the slot register n refers to. Operand kinds (checked when bytecode is loaded):
+//   R register of the frame    G global index        K integer constant   F real constant
+//   S string constant          J jump target (index into the routine's code)
+//   P routine index            N native index        L layout index       I signed immediate
+//   U unsigned immediate       _ unused (must be 0)
+// Ops that produce a managed value (string, set, block) write into a register that holds
+// nothing owned; only the ASG/ST ops free what the destination held before.
+#pragma once
+
+#include <cstdint>
+
+namespace kv::pascal {
+
+//  name      a  b  c  x   meaning
+#define KV_PASCAL_OPCODES(X)                                                              \
+  X(NOP,      _, _, _, _, "nothing")                                                      \
+  X(LINE,     _, _, _, _, "call the line hook with this instruction's source line")      \
+  X(MOV,      R, R, _, _, "R[a] := R[b] (scalar)")                                        \
+  X(LDI,      R, I, _, _, "R[a].i := b")                                                  \
+  X(LDK,      R, K, _, _, "R[a].i := Ints[b]")                                            \
+  X(LDF,      R, F, _, _, "R[a].r := Reals[b]")                                           \
+  X(LDS,      R, S, _, _, "R[a] := new string Strings[b]")                                \
+  X(GETG,     R, G, _, _, "R[a] := Globals[b] (scalar)")                                  \
+  X(SETG,     G, R, _, _, "Globals[a] := R[b] (scalar)")                                  \
+  X(REFL,     R, R, _, _, "R[a].ref := &R[b]")                                            \
+  X(REFG,     R, G, _, _, "R[a].ref := &Globals[b]")                                      \
+  X(REFUP,    R, U, U, _, "R[a].ref := &register c of the frame b static levels up")      \
+  X(REFEL,    R, R, R, _, "R[a].ref := &element R[c] (from 0) of the array block R[b]")        \
+  X(REFFLD,   R, R, U, _, "R[a].ref := &field c of the record block R[b]")                     \
+  X(LD,       R, R, _, _, "R[a] := *R[b] (scalar)")                                       \
+  X(ST,       R, R, _, _, "*R[a] := R[b] (scalar)")                                       \
+  X(COPY,     R, R, _, M, "R[a] := a copy of R[b], of slot kind x")                       \
+  X(ASG,      R, R, _, M, "free R[a]; R[a] := R[b] (taken over), slot kind x")            \
+  X(LDM,      R, R, _, M, "R[a] := a copy of *R[b], slot kind x")                         \
+  X(STM,      R, R, _, M, "free *R[a]; *R[a] := R[b] (taken over), slot kind x")          \
+  X(FREE,     R, _, _, M, "free R[a] of slot kind x")                                     \
+  X(ADD,      R, R, R, _, "R[a] := R[b] + R[c] (integers, 64-bit wrap)")                  \
+  X(SUB,      R, R, R, _, "R[a] := R[b] - R[c]")                                          \
+  X(MUL,      R, R, R, _, "R[a] := R[b] * R[c]")                                          \
+  X(DIV,      R, R, R, _, "R[a] := R[b] div R[c] (fails on 0)")                           \
+  X(MOD,      R, R, R, _, "R[a] := R[b] mod R[c] (fails on 0)")                           \
+  X(ADDI,     R, R, I, _, "R[a] := R[b] + c")                                             \
+  X(MULI,     R, R, I, _, "R[a] := R[b] * c")                                             \
+  X(DIVI,     R, R, I, _, "R[a] := R[b] div c (c <> 0)")                                  \
+  X(MODI,     R, R, I, _, "R[a] := R[b] mod c (c <> 0)")                                  \
+  X(AND,      R, R, R, _, "R[a] := R[b] and R[c] (bitwise)")                              \
+  X(OR,       R, R, R, _, "R[a] := R[b] or R[c]")                                         \
+  X(XOR,      R, R, R, _, "R[a] := R[b] xor R[c]")                                        \
+  X(SHL,      R, R, R, _, "R[a] := R[b] shl R[c]")                                        \
+  X(SHR,      R, R, R, _, "R[a] := R[b] shr R[c] (logical, 64-bit)")                      \
+  X(NEG,      R, R, _, _, "R[a] := -R[b]")                                                \
+  X(BNOT,     R, R, _, _, "R[a] := not R[b] (bitwise)")                                   \
+  X(LNOT,     R, R, _, _, "R[a] := not R[b] (Boolean)")                                   \
+  X(WRAP,     R, R, _, W, "R[a] := R[b] cut to the integer width x (see TWrap)")          \
+  X(EQ,       R, R, R, _, "R[a] := R[b] = R[c] (integers)")                               \
+  X(NE,       R, R, R, _, "R[a] := R[b] <> R[c]")                                         \
+  X(LT,       R, R, R, _, "R[a] := R[b] < R[c]")                                          \
+  X(LE,       R, R, R, _, "R[a] := R[b] <= R[c]")                                         \
+  X(GT,       R, R, R, _, "R[a] := R[b] > R[c]")                                          \
+  X(GE,       R, R, R, _, "R[a] := R[b] >= R[c]")                                         \
+  X(ABS,      R, R, _, _, "R[a] := |R[b]| (integer)")                                     \
+  X(MIN,      R, R, R, _, "R[a] := min(R[b], R[c])")                                      \
+  X(MAX,      R, R, R, _, "R[a] := max(R[b], R[c])")                                      \
+  X(ADDR,     R, R, R, _, "R[a] := R[b] + R[c] (reals; fails on overflow)")               \
+  X(SUBR,     R, R, R, _, "R[a] := R[b] - R[c]")                                          \
+  X(MULR,     R, R, R, _, "R[a] := R[b] * R[c]")                                          \
+  X(DIVR,     R, R, R, _, "R[a] := R[b] / R[c] (fails on 0)")                             \
+  X(NEGR,     R, R, _, _, "R[a] := -R[b]")                                                \
+  X(ABSR,     R, R, _, _, "R[a] := |R[b]|")                                               \
+  X(MINR,     R, R, R, _, "R[a] := min(R[b], R[c])")                                      \
+  X(MAXR,     R, R, R, _, "R[a] := max(R[b], R[c])")                                      \
+  X(EQR,      R, R, R, _, "R[a] := R[b] = R[c] (reals)")                                  \
+  X(NER,      R, R, R, _, "R[a] := R[b] <> R[c]")                                         \
+  X(LTR,      R, R, R, _, "R[a] := R[b] < R[c]")                                          \
+  X(LER,      R, R, R, _, "R[a] := R[b] <= R[c]")                                         \
+  X(GTR,      R, R, R, _, "R[a] := R[b] > R[c]")                                          \
+  X(GER,      R, R, R, _, "R[a] := R[b] >= R[c]")                                         \
+  X(I2R,      R, R, _, _, "R[a].r := R[b].i")                                             \
+  X(TRUNC,    R, R, _, _, "R[a].i := trunc(R[b].r) (fails outside Int64)")                \
+  X(TOSGL,    R, R, _, _, "R[a].r := R[b].r rounded to Single (fails on overflow)")       \
+  X(TODBL,    R, R, _, _, "R[a].r := R[b].r rounded to Double (fails on overflow)")       \
+  X(CONCAT,   R, R, R, _, "R[a] := R[b] + R[c] (new string)")                             \
+  X(CHRSTR,   R, R, _, _, "R[a] := the one-character string R[b]")                        \
+  X(APPEND,   R, R, _, _, "*R[a] := *R[a] + R[b] (in place)")                             \
+  X(APPENDC,  R, R, _, _, "*R[a] := *R[a] + character R[b] (in place)")                   \
+  X(SLEN,     R, R, _, _, "R[a].i := Length(R[b])")                                       \
+  X(SCHAR,    R, R, R, _, "R[a].i := R[b][R[c]] (from 1, checked)")                       \
+  X(SSETCH,   R, R, R, _, "(*R[a])[R[b]] := character R[c] (from 1, checked)")            \
+  X(SCMP,     R, R, R, C, "R[a] := R[b] x R[c] for strings, x a TCompare")                \
+  X(SNEW,     R, _, _, _, "R[a] := []")                                                   \
+  X(SINCL,    R, R, _, _, "include R[b] in the set R[a] (0..255, checked)")               \
+  X(SINCLR,   R, R, R, _, "include R[b]..R[c] in the set R[a]")                           \
+  X(SUNION,   R, R, R, _, "R[a] := R[b] + R[c] (sets, new)")                              \
+  X(SDIFF,    R, R, R, _, "R[a] := R[b] - R[c]")                                          \
+  X(SINTER,   R, R, R, _, "R[a] := R[b] * R[c]")                                          \
+  X(SIN,      R, R, R, _, "R[a] := R[b] in R[c]")                                         \
+  X(SETCMP,   R, R, R, C, "R[a] := R[b] x R[c] for sets (Eq, Ne, Le subset, Ge superset)") \
+  X(NEWBLK,   R, L, _, _, "R[a] := a new block of layout b")                              \
+  X(NEWARR,   R, R, L, _, "R[a] := a new dynamic array of R[b] elements, layout c")       \
+  X(SETLEN,   R, R, L, _, "SetLength(*R[a], R[b]) of the dynamic array with layout c")    \
+  X(ALEN,     R, R, _, _, "R[a].i := element count of the array R[b] (nil: 0)")          \
+  X(JMP,      _, _, J, _, "goto c")                                                       \
+  X(JT,       R, _, J, _, "if R[a] then goto c")                                          \
+  X(JF,       R, _, J, _, "if not R[a] then goto c")                                      \
+  X(JLT,      R, R, J, _, "if R[a] < R[b] then goto c (integers)")                        \
+  X(JLE,      R, R, J, _, "if R[a] <= R[b] then goto c")                                  \
+  X(JGT,      R, R, J, _, "if R[a] > R[b] then goto c")                                   \
+  X(JGE,      R, R, J, _, "if R[a] >= R[b] then goto c")                                  \
+  X(JEQ,      R, R, J, _, "if R[a] = R[b] then goto c")                                   \
+  X(JNE,      R, R, J, _, "if R[a] <> R[b] then goto c")                                  \
+  X(FORINC,   R, R, J, _, "R[a] += 1; if R[a] <= R[b] then goto c")                       \
+  X(FORDEC,   R, R, J, _, "R[a] -= 1; if R[a] >= R[b] then goto c")                       \
+  X(CALL,     R, P, _, _, "call routine b; its frame starts at R[a] (result), args after") \
+  X(CALLN,    R, N, _, _, "call native b with the args from R[a+1]; result in R[a]")      \
+  X(RET,      _, _, _, _, "return from the routine")                                      \
+  X(TRY,      _, _, J, _, "push an except handler at c")                                  \
+  X(TRYF,     _, _, J, _, "push a finally handler at c")                                  \
+  X(ENDTRY,   _, _, _, _, "pop the innermost handler")                                    \
+  X(PUSHOK,   _, _, _, _, "enter a finally part without an error")                        \
+  X(ENDFIN,   _, _, _, _, "leave a finally part: raise its error again, if any")          \
+  X(POPEXC,   _, _, _, _, "leave an except part: forget its error")                       \
+  X(RERAISE,  _, _, _, _, "raise the error of the innermost except part again")          \
+  X(FORMAT,   R, R, R, U, "R[a] := Format(R[b], x args as (kind, value) pairs from R[c])") \
+  X(SCOPY,    R, R, _, _, "R[a] := Copy(R[b], R[b+1], R[b+2])")                           \
+  X(SDELETE,  R, R, _, _, "Delete(*R[a], R[b], R[b+1])")                                  \
+  X(SINSERT,  R, R, R, _, "Insert(R[a], *R[b], R[c])")
+
+enum class TOpcode : uint8_t {
+#define KV_PASCAL_ENUM(name, a, b, c, x, doc) name,
+  KV_PASCAL_OPCODES(KV_PASCAL_ENUM)
+#undef KV_PASCAL_ENUM
+};
+
+#define KV_PASCAL_COUNT(name, a, b, c, x, doc) +1
+inline constexpr int kOpcodeCount = 0 KV_PASCAL_OPCODES(KV_PASCAL_COUNT);
+#undef KV_PASCAL_COUNT
+static_assert(kOpcodeCount == 111, "update the opcode count when the table changes");
+static_assert(kOpcodeCount <= 256, "opcodes are one byte");
+
+// Operand kinds of the table.
+enum class TOperand : uint8_t { _, R, G, K, F, S, J, P, N, L, I, U, M, W, C };
+
+struct TOpcodeInfo {
+  const char* name;
+  TOperand a, b, c, x;
+  const char* doc;
+};
+const TOpcodeInfo& OpcodeInfo(TOpcode op);
+
+// Integer widths of WRAP.
+enum class TWrap : uint8_t { S8, U8, S16, U16, S32, U32, Count };
+// Relations of SCMP and SETCMP.
+enum class TCompare : uint8_t { Eq, Ne, Lt, Le, Gt, Ge, Count };
+
+struct TInstr {
+  TOpcode op;
+  uint8_t x;
+  uint16_t a, b, c;
+};
+static_assert(sizeof(TInstr) == 8);
+
+}  // namespace kv::pascal

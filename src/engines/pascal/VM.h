@@ -1,0 +1,108 @@
+// The virtual machine: runs a verified module (see Verifier.h). Frames live on one fixed-size
+// stack of slots, so references to registers (var parameters, REFL) stay valid for the whole
+// run; a call's frame begins inside the caller's frame at the register the CALL names.
+//
+// Run-time errors carry the source line of the failing instruction. An ordinary error (division
+// by zero, a bad floating-point operation, an index out of range, an error a native raises) may
+// be caught by the script's try/except; the fatal ones (the line hook failing, which is how the
+// time limit ends a run, the memory limit, the call depth) end the run whatever handlers exist.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engines/pascal/Chunk.h"
+#include "engines/pascal/Heap.h"
+#include "engines/pascal/HostCall.h"
+
+namespace kv::pascal {
+
+// Called before each executed source line with its number; may throw to end the run.
+using TLineHook = std::function<void(int line)>;
+
+struct TRunLimits {
+  size_t memoryBytes = size_t{64} << 20;  // strings, sets and array/record blocks together
+  int maxDepth = 4000;                    // nested calls
+  size_t stackSlots = size_t{1} << 20;    // registers of all frames together
+};
+
+// An error the script may catch with try/except. A line of 0 means the line of the failing
+// instruction; an error raised again (raise, the end of a finally part) keeps its first line.
+class ERunError : public Exception {
+ public:
+  explicit ERunError(std::string message, int line = 0) : Exception(std::move(message)), line_(line) {}
+  int Line() const { return line_; }
+
+ private:
+  int line_;
+};
+
+// The outcome of a run: success, or the error's message and source line (0 when unknown).
+struct TRunOutcome {
+  bool ok = true;
+  std::string message;  // the error alone, UTF-8
+  int line = 0;
+  // "Line N: message", or the message alone when the line is unknown.
+  std::string Description() const;
+};
+
+class TVM {
+ public:
+  // `natives` has one bound function per module native, in the same order. The module and the
+  // debug information must outlive the VM.
+  TVM(const TModule& module, const TDebugInfo& debug, std::vector<THostFunction> natives,
+      TLineHook hook, TRunLimits limits);
+  ~TVM();
+
+  // Runs the main program once.
+  TRunOutcome Run();
+
+  // The main frame after the run (globals are its registers); valid until the VM is destroyed.
+  const TSlot* Globals() const { return stack_.get(); }
+
+ private:
+  struct TFrame {
+    const TRoutine* routine;
+    const TInstr* ret;       // where the caller goes on
+    TSlot* base;
+    int32_t index;           // routine index
+    int32_t staticLink;      // frame of the enclosing routine (-1 for the main program)
+  };
+  struct THandler {
+    uint32_t frameDepth;
+    uint32_t pendingDepth;
+    int32_t target;
+  };
+  struct TPending {
+    bool error;
+    std::string message;
+    int line;
+  };
+
+  void Execute();
+  void EnterFrame(const TRoutine& r, int32_t index, TSlot* base, const TInstr* ret, int32_t link);
+  void LeaveFrame(bool includeResult);
+  // Handles a catchable error raised at `at`: unwinds to the innermost handler and returns
+  // where to go on, or rethrows when there is none.
+  const TInstr* Catch(const std::string& message, int line);
+  int LineOf(const TInstr* at) const;
+  [[noreturn]] void Fatal(const std::string& message);
+
+  const TModule& module_;
+  const TDebugInfo& debug_;
+  std::vector<THostFunction> natives_;
+  TLineHook hook_;
+  TRunLimits limits_;
+  THeap heap_;
+  std::unique_ptr<TSlot[]> stack_;
+  TSlot* stackEnd_ = nullptr;
+  std::vector<TFrame> frames_;
+  std::vector<THandler> handlers_;
+  std::vector<TPending> pending_;
+  int faultLine_ = 0;
+};
+
+}  // namespace kv::pascal

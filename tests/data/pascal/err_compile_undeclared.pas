@@ -1,0 +1,4 @@
+// expect compile error: Line 3, column 3: Undeclared identifier: 'y'.
+begin
+  y := 1;
+end.

@@ -1,0 +1,5 @@
+// expect runtime error: Line 2: the answer is wrong
+procedure Check; begin Error('the answer is wrong'); end;
+begin
+  Check;
+end.

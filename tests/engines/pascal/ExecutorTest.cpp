@@ -1,0 +1,176 @@
+#include "engines/pascal/Executor.h"
+
+#include <gtest/gtest.h>
+
+#include "ScriptHost.h"
+#include "engines/pascal/Disassembler.h"
+#include "engines/pascal/Serializer.h"
+#include "engines/pascal/Verifier.h"
+
+namespace kv::pascal::test {
+namespace {
+
+TCompileResult CompileOk(const std::string& text) {
+  TCompileResult r = Compile(text, HostOptions());
+  EXPECT_TRUE(r.ok) << r.message;
+  return r;
+}
+
+TEST(PascalExecutor, LineHookEndsAnEndlessLoopThatTryExceptCannotCatch) {
+  TCompileResult c = CompileOk(
+      "var n: Integer;\n"
+      "begin\n"
+      "  try\n"
+      "    while True do Inc(n);\n"
+      "  except\n"
+      "    n := -1;\n"
+      "  end;\n"
+      "end.");
+  TExecutor x;
+  x.Load(c.bytecode, c.debugInfo);
+  int calls = 0;
+  x.SetLineHook([&](int) {
+    if (++calls > 1000) throw Exception("time is up");
+  });
+  EXPECT_FALSE(x.Run());
+  EXPECT_EQ("Line 4: time is up", x.ErrorDescription());
+  ASSERT_EQ(1u, x.Globals().size());
+  EXPECT_GT(x.Globals()[0].i, 0);  // the except part never ran
+}
+
+TEST(PascalExecutor, ReportsGlobalsInDeclarationOrderWithNamesAsDeclaredAndBaseTypes) {
+  TCompileResult c = CompileOk(
+      "const Hidden: Integer = 5;\n"
+      "type TColor = (Red, Green);\n"
+      "var Zeta: Byte; alpha: Int64; Mid: Real; Col: TColor; S: set of Byte; A: array[1..2] of Integer;\n"
+      "begin Zeta := 255; alpha := -1; Mid := 0.5; Col := Green; S := [2]; end.");
+  TExecutor x;
+  x.Load(c.bytecode, c.debugInfo);
+  ASSERT_TRUE(x.Run()) << x.ErrorDescription();
+  struct TWant {
+    const char* name;
+    TBaseType base;
+    const char* value;
+  };
+  const TWant want[] = {
+      {"Zeta", TBaseType::Byte, "255"},       {"alpha", TBaseType::Int64, "-1"},
+      {"Mid", TBaseType::Double, "0.5"},      {"Col", TBaseType::Enum, "1"},
+      {"S", TBaseType::Set, "[2]"},           {"A", TBaseType::StaticArray, "?"},
+  };
+  ASSERT_EQ(std::size(want), x.Globals().size());
+  for (size_t i = 0; i < std::size(want); ++i) {
+    EXPECT_EQ(want[i].name, x.Globals()[i].name);
+    EXPECT_EQ(want[i].base, x.Globals()[i].base) << want[i].name;
+    EXPECT_EQ(want[i].value, ValueText(x.Globals()[i])) << want[i].name;
+  }
+  EXPECT_EQ(x.GlobalNames().size(), x.Globals().size());
+}
+
+TEST(PascalExecutor, HostBindingReplacesTheLibraryAndAnUnboundHostFailsTheRun) {
+  TCompileOptions o;
+  o.unitHook = [](const AnsiString&, TUnitImport& import) {
+    import.declarations = {"function Answer: Integer;"};
+    return true;
+  };
+  TCompileResult c = Compile("var a, r: Int64; begin a := Answer; r := Round(2.5); end.", o);
+  ASSERT_TRUE(c.ok) << c.message;
+  TExecutor x;
+  x.Load(c.bytecode, c.debugInfo);
+  EXPECT_FALSE(x.Run());
+  EXPECT_EQ("Function 'Answer' is not bound.", x.ErrorDescription());
+  x.BindHost("answer", [](THostCall& call) { call.ReturnInt(42); });
+  ASSERT_TRUE(x.Run()) << x.ErrorDescription();
+  EXPECT_EQ(42, x.Globals()[0].i);
+  EXPECT_EQ(2, x.Globals()[1].i);  // the library rounds halves to even
+  x.BindHost("Round", [](THostCall& call) { call.ReturnInt(static_cast<int64_t>(call.Real(0) + 0.5L)); });
+  ASSERT_TRUE(x.Run());
+  EXPECT_EQ(3, x.Globals()[1].i);
+}
+
+TEST(PascalExecutor, RejectsDamagedBytesWithAClearMessage) {
+  TCompileResult c = CompileOk("var i: Integer; begin for i := 1 to 3 do ; end.");
+  std::string flipped = c.bytecode;
+  flipped[flipped.size() / 2] ^= 0x10;
+  std::string longer = c.bytecode;
+  longer[6] ^= 1;
+  struct TCase {
+    std::string bytecode, debug;
+    const char* message;
+  };
+  const TCase cases[] = {
+      {"", c.debugInfo, "Bytecode is damaged: unknown header."},
+      {c.debugInfo, c.debugInfo, "Bytecode is damaged: unknown header."},
+      {c.bytecode.substr(0, c.bytecode.size() - 1), c.debugInfo, "Bytecode is damaged: wrong length."},
+      {longer, c.debugInfo, "Bytecode is damaged: wrong length."},
+      {flipped, c.debugInfo, "Bytecode is damaged: checksum mismatch."},
+      {c.bytecode, c.bytecode, "Bytecode is damaged: unknown header."},
+  };
+  for (const TCase& t : cases) {
+    TExecutor x;
+    try {
+      x.Load(t.bytecode, t.debug);
+      ADD_FAILURE() << "loaded: " << t.message;
+    } catch (const EBadBytecode& e) {
+      EXPECT_STREQ(t.message, e.what());
+    }
+    EXPECT_FALSE(x.Loaded());
+  }
+}
+
+TEST(PascalExecutor, VerifierRejectsOperandsOutsideTheirTables) {
+  TCompileResult c = CompileOk("var i: Integer; begin i := 70000; i := i div 3; end.");
+  TModule good = ReadModule(c.bytecode);
+  TDebugInfo debug = ReadDebugInfo(c.debugInfo);
+  VerifyModule(good, debug);
+  auto find = [&](TOpcode op) {
+    for (size_t i = 0; i < good.routines[0].code.size(); ++i)
+      if (good.routines[0].code[i].op == op) return i;
+    ADD_FAILURE() << "no " << OpcodeInfo(op).name;
+    return size_t{0};
+  };
+  size_t ldk = find(TOpcode::LDK), divi = find(TOpcode::DIVI);
+  struct TCase {
+    std::function<void(TModule&, TDebugInfo&)> damage;
+    std::string message;
+  };
+  const TCase cases[] = {
+      {[&](TModule& m, TDebugInfo&) { m.routines[0].code[ldk].a = 60000; },
+       "routine 0, instruction " + std::to_string(ldk) + ": register out of range"},
+      {[&](TModule& m, TDebugInfo&) { m.routines[0].code[ldk].b = 9; },
+       "routine 0, instruction " + std::to_string(ldk) + ": constant out of range"},
+      {[&](TModule& m, TDebugInfo&) { m.routines[0].code[divi].c = 0; },
+       "routine 0, instruction " + std::to_string(divi) + ": division by a zero immediate"},
+      {[&](TModule& m, TDebugInfo&) { m.routines[0].code[0] = {TOpcode::JMP, 0, 0, 0, 999}; },
+       "routine 0, instruction 0: jump out of range"},
+      {[&](TModule& m, TDebugInfo&) { m.routines[0].code.pop_back(); }, "routine 0, instruction 0: code does not end in RET"},
+      {[&](TModule&, TDebugInfo& d) { d.lines[0].pop_back(); }, "debug information does not match the bytecode"},
+  };
+  for (const TCase& t : cases) {
+    TModule m = good;
+    TDebugInfo d = debug;
+    t.damage(m, d);
+    TExecutor x;
+    try {
+      x.Load(WriteModule(m), WriteDebugInfo(d));
+      ADD_FAILURE() << "loaded: " << t.message;
+    } catch (const EBadBytecode& e) {
+      EXPECT_EQ("Bytecode is damaged: " + t.message + ".", e.what());
+    }
+  }
+}
+
+TEST(PascalExecutor, SerializedFormRoundTripsAndDisassembles) {
+  TCompileResult c = CompileOk(
+      "const K: Extended = 1.1; var s: String; r: Extended;\n"
+      "begin s := 'x' + #200; r := K * 3; end.");
+  TModule m = ReadModule(c.bytecode);
+  TDebugInfo d = ReadDebugInfo(c.debugInfo);
+  EXPECT_EQ(c.bytecode, WriteModule(m));
+  EXPECT_EQ(c.debugInfo, WriteDebugInfo(d));
+  std::string listing = Disassemble(m, d);
+  EXPECT_NE(std::string::npos, listing.find("routine 0 Main (level 0, 0 params,")) << listing;
+  EXPECT_NE(std::string::npos, listing.find("[L2]  MULR    ")) << listing;
+}
+
+}  // namespace
+}  // namespace kv::pascal::test
