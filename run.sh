@@ -8,12 +8,16 @@ cmake -S . -B build -G Ninja
 cmake --build build
 
 # The player reads its test from a container appended to its own file; the bare build carries
-# none and would only report a damaged file. The example is a player with the example test packed
-# in.
+# none and would only report a damaged file. The build packs the example test into a copy of the
+# player (tools/kvexample).
 example=build/examples/kvplayer-example
 if [ ! -x "$example" ]; then
-  echo "run.sh: the player is built (build/src/player/kvplayer), but there is no bundled example" >&2
-  echo "run.sh: test to start it on yet. Run ./test.sh to test what is built." >&2
+  echo "run.sh: the build did not produce $example." >&2
+  exit 1
+fi
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "run.sh: no display is available (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2
+  echo "run.sh: the player is a desktop program; start $example in a graphical session." >&2
   exit 1
 fi
 exec "$example" "$@"

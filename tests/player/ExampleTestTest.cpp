@@ -1,0 +1,41 @@
+#include "ExampleTest.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "model/kvSection.h"
+#include "persist/FastMemoryStream.h"
+#include "persist/ObjectStreaming.h"
+#include "persist/StreamIO.h"
+#include "player/SessionLaunch.h"
+
+namespace kv {
+namespace {
+
+// The example that ./run.sh starts must survive the container's records and plan every question.
+TEST(ExampleTestTest, LoadsFromItsRecordsAndPlansEveryQuestion) {
+  static std::once_flag once;
+  std::call_once(once, RegisterProgramClasses);
+  const auto test = MakeExampleTest();
+  const auto profile = MakeExampleProfile();
+  EXPECT_GE(test->Section().SectionCount(), 3);
+
+  TFastMemoryStream payload;
+  for (const TObject* object : {static_cast<const TObject*>(test.get()),
+                                static_cast<const TObject*>(profile.get())}) {
+    TFastMemoryStream record;
+    SaveObject(*object, record, true);
+    WriteInt32(payload, static_cast<int32_t>(record.Size()));
+    record.SetPosition(0);
+    CopyRest(record, payload);
+  }
+  payload.SetPosition(0);
+  const auto connector = ReadSession(payload, ExampleTitle(), nullptr);
+  EXPECT_EQ(test->Section().FlatQuestionCount(), connector->Plan().Count());
+  EXPECT_TRUE(connector->Profile().ResultPolicy().ResultsAvailable);
+  EXPECT_EQ(20, connector->Profile().Configuration().TimeLimitMinutes());
+}
+
+}  // namespace
+}  // namespace kv

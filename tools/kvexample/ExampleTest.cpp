@@ -1,0 +1,104 @@
+#include "ExampleTest.h"
+
+#include <initializer_list>
+#include <string_view>
+
+#include "model/kvSection.h"
+#include "paper/Paper.h"
+#include "persist/Cp1251.h"
+#include "questions/TestAnswer.h"
+#include "questions/TestQuestion.h"
+#include "questions/TestQuestionState.h"
+#include "questions/kvmodShuffle.h"
+
+namespace kv {
+
+namespace {
+
+AnsiString Text(std::string_view utf8) { return Cp1251::FromUtf8(utf8); }
+
+struct TOption {
+  std::string_view text;
+  bool right;
+};
+
+std::unique_ptr<TTestQuestion> Choice(std::string_view question, std::initializer_list<TOption> options,
+                                      int32_t weight = 1, bool shuffle = true) {
+  auto choice = std::make_unique<TTestQuestion>();
+  choice->Question().SetPlainText(Text(question));
+  int index = 0;
+  for (const TOption& option : options) {
+    choice->CreateAnswer().Paper().SetPlainText(Text(option.text));
+    if (option.right) choice->State().Add(index);
+    ++index;
+  }
+  choice->SetPoints(weight);
+  if (shuffle) choice->Modifiers().Add(std::make_unique<TkvmodShuffle>());
+  return choice;
+}
+
+std::unique_ptr<TkvSection> Section(std::string_view name) {
+  auto section = std::make_unique<TkvSection>();
+  section->SetName(Text(name));
+  return section;
+}
+
+}  // namespace
+
+AnsiString ExampleTitle() { return Text("Пробный тест"); }
+
+std::unique_ptr<TkvTest> MakeExampleTest() {
+  auto test = std::make_unique<TkvTest>();
+  test->Section().SetName(Text("Пробный тест"));
+
+  auto arithmetic = Section("Арифметика");
+  arithmetic->AddQuestion(Choice("Сколько будет 7 · 8?", {{"54", false}, {"56", true}, {"58", false}, {"64", false}}));
+  arithmetic->AddQuestion(Choice("Какие из чисел делятся на 3 без остатка?",
+                                 {{"12", true}, {"14", false}, {"21", true}, {"25", false}}, 2));
+  arithmetic->AddQuestion(Choice("Чему равна половина от четверти?",
+                                 {{"1/6", false}, {"1/8", true}, {"1/2", false}}));
+  test->Section().AddSection(std::move(arithmetic));
+
+  auto geography = Section("География");
+  geography->AddQuestion(Choice("Какая река самая длинная в Европе?",
+                                {{"Волга", true}, {"Дунай", false}, {"Днепр", false}, {"Рейн", false}}));
+  geography->AddQuestion(Choice("Какие из этих городов стоят на Волге?",
+                                {{"Казань", true}, {"Самара", true}, {"Пермь", false}, {"Новгород", false}}, 2));
+  test->Section().AddSection(std::move(geography));
+
+  auto language = Section("Русский язык");
+  language->AddQuestion(Choice("В каком слове ударение падает на второй слог (ударная гласная "
+                               "выделена заглавной буквой)?",
+                               {{"звонИт", true}, {"тОрты", false}, {"бАнты", false}}));
+  test->Section().AddSection(std::move(language));
+  return test;
+}
+
+std::unique_ptr<TkvTestProfile> MakeExampleProfile() {
+  auto profile = std::make_unique<TkvTestProfile>();
+  profile->SetTitle(Text("Тренировка"));
+  TkvWorkConfiguration& configuration = profile->Configuration();
+  configuration.SetTimeLimitMinutes(20);
+  configuration.ShuffleQuestions = false;
+  configuration.EditableAnswers = true;
+  configuration.WeightsAvailable = true;
+  configuration.InstantQuestionResults = true;
+  configuration.InstantOverallPercent = true;
+  configuration.ClientBrowsableQuestions = true;
+
+  TkvStudentResultPolicy& policy = profile->ResultPolicy();
+  policy.ResultsAvailable = policy.TotalPartRightAvailable = policy.TotalWeightRightAvailable = true;
+  policy.TotalMarkAvailable = policy.QuestionResultsAvailable = true;
+  policy.QuestionPartRightAvailable = policy.QuestionWeightAvailable = true;
+  policy.QuestionRightAnswerAvailable = policy.SectionResultsAvailable = true;
+  policy.SectionPartRightAvailable = policy.SectionWeightRightAvailable = true;
+  policy.SectionQuestionCountAvailable = policy.SectionQuestionsAvailable = true;
+
+  profile->MarkScale().SetItems({{Text("неудовлетворительно"), 0},
+                                 {Text("удовлетворительно"), 0.5f},
+                                 {Text("хорошо"), 0.7f},
+                                 {Text("отлично"), 0.9f}});
+  return profile;
+}
+
+}  // namespace kv
