@@ -20,6 +20,7 @@ struct ResourceString {
 
 // Sorted by number. Later modules add the texts of their subsystems here.
 constexpr ResourceString kResourceStrings[] = {
+    {65184, "Установить верную последовательность."},
     {65194, "Среди предложенных вариантов нет верного."},
     {65216, "<безымянный>"},
     {65217, "Недопустимая метка вопроса: \"%s\"."},

@@ -6,6 +6,7 @@
 #include "persist/ObjectStreaming.h"
 #include "persist/StreamIO.h"
 #include "questions/MultipleChoiceClasses.h"
+#include "questions/OrderingClasses.h"
 
 namespace kv {
 
@@ -37,7 +38,9 @@ std::unique_ptr<TkvLocalTestSessionConnector> ReadSession(
 void RegisterProgramClasses() {
   RegisterProfileClasses();
   RegisterTestModelClasses();
-  // The classification, matching, ordering and text-input groups come here, in this order.
+  // The classification and matching groups come here.
+  RegisterOrderingClasses();
+  // The text-input group comes here.
   RegisterMultipleChoiceClasses();
   // Then the views' group and the script engine's.
 }

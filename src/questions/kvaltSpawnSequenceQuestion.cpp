@@ -1,0 +1,159 @@
+#include "questions/kvaltSpawnSequenceQuestion.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "model/ContentPackage.h"
+#include "persist/Assert.h"
+#include "persist/BagArrays.h"
+#include "persist/BagFormat.h"
+#include "persist/BagReader.h"
+#include "persist/BagWriter.h"
+#include "questions/SequenceQuestion.h"
+
+namespace kv {
+
+namespace {
+
+// The slots 0 .. n - 1 of a list from which items are dropped by their position among the ones
+// left: a Fenwick tree of presence flags finds the k-th remaining slot and drops it in O(log n),
+// where erasing from a vector would make drawing a variant quadratic in the number of items.
+class TRemainingSlots {
+ public:
+  explicit TRemainingSlots(int32_t n) : tree_(static_cast<size_t>(n) + 1, 0), left_(n) {
+    // Every slot present: node i covers (i - lowbit(i), i], so it counts lowbit(i) slots.
+    for (int32_t i = 1; i <= n; ++i) tree_[static_cast<size_t>(i)] = i & -i;
+    present_.assign(static_cast<size_t>(n), true);
+    while (top_ * 2 <= n) top_ *= 2;
+  }
+
+  int32_t Left() const { return left_; }
+  bool Present(int32_t slot) const { return present_[static_cast<size_t>(slot)]; }
+
+  // Drops the k-th remaining slot (k from 0).
+  void DropKth(int32_t k) {
+    KV_ASSERT(k >= 0 && k < left_);
+    // Descend to the largest prefix holding at most k present slots; the slot after it is the
+    // k-th one.
+    int32_t position = 0;
+    int32_t rest = k;
+    const auto n = static_cast<int32_t>(present_.size());
+    for (int32_t step = top_; step > 0; step /= 2) {
+      const int32_t next = position + step;
+      if (next <= n && tree_[static_cast<size_t>(next)] <= rest) {
+        position = next;
+        rest -= tree_[static_cast<size_t>(next)];
+      }
+    }
+    present_[static_cast<size_t>(position)] = false;
+    for (int32_t i = position + 1; i <= n; i += i & -i) --tree_[static_cast<size_t>(i)];
+    --left_;
+  }
+
+ private:
+  std::vector<int32_t> tree_;
+  std::vector<bool> present_;
+  int32_t left_;
+  int32_t top_ = 1;
+};
+
+// How many of `count` items a session uses: `used` when it is not 0, but at most `count`.
+int32_t ItemsKept(int32_t used, int32_t count) { return used == 0 ? count : std::min(used, count); }
+
+// Drops `count - keep` slots, each drawn among the ones left.
+void DropRandomly(TRemainingSlots& slots, int32_t keep, const TRandomBelow& randomBelow) {
+  while (slots.Left() > keep) {
+    const int32_t k = randomBelow(slots.Left());
+    KV_ASSERT(k >= 0 && k < slots.Left());
+    slots.DropKth(k);
+  }
+}
+
+}  // namespace
+
+void TkvaltSpawnSequenceQuestion::SetPlacement(std::vector<int32_t> placement) {
+  placement_ = std::move(placement);
+  Changed();
+}
+
+std::vector<int32_t> TkvaltSpawnSequenceQuestion::DrawPlacement(const TSequenceQuestion& question,
+                                                                const TRandomBelow& randomBelow) {
+  const int32_t s = question.Sequence().Count();
+  const int32_t t = question.Trash().Count();
+
+  TRemainingSlots right(s);
+  DropRandomly(right, ItemsKept(question.SequenceItemsUsed(), s), randomBelow);
+  TRemainingSlots trash(t);
+  DropRandomly(trash, ItemsKept(question.TrashItemsUsed(), t), randomBelow);
+
+  std::vector<int32_t> ids;
+  ids.reserve(static_cast<size_t>(right.Left() + trash.Left()));
+  for (int32_t i = 0; i < s; ++i)
+    if (right.Present(i)) ids.push_back(i);
+  for (int32_t i = 0; i < t; ++i)
+    if (trash.Present(i)) ids.push_back(-i - 1);
+  ShuffleList(ids, randomBelow);
+  return ids;
+}
+
+void TkvaltSpawnSequenceQuestion::SaveToBag(TBagWriter& writer) const {
+  TkvAlterant::SaveToBag(writer);
+  writer.WriteFormat(1);
+  writer.WriteInteger(static_cast<int32_t>(placement_.size()), "Length(Placement)");
+  for (size_t i = 0; i < placement_.size(); ++i)
+    writer.WriteInteger(placement_[i], fmt::format("Placement[{}]", i));
+}
+
+void TkvaltSpawnSequenceQuestion::LoadFromBag(TBagReader& reader) {
+  TkvAlterant::LoadFromBag(reader);
+  CheckFormat(reader.ReadFormat() <= 1);
+  ReadIntegerArray(reader, placement_);
+}
+
+void TkvaltSpawnSequenceQuestion::Apply(TQuestion& question) const {
+  KV_ASSERT(Is<TSequenceQuestion>(question));
+  auto& target = static_cast<TSequenceQuestion&>(question);
+  TContentPackage& sequence = target.Sequence();
+  TContentPackage& trash = target.Trash();
+
+  // A placement may come from a record: every value must name an item of the question, and
+  // none twice, before anything is copied.
+  std::vector<bool> usedRight(static_cast<size_t>(sequence.Count()), false);
+  std::vector<bool> usedTrash(static_cast<size_t>(trash.Count()), false);
+  for (const int32_t v : placement_) {
+    // -(v + 1) rather than -v - 1: the lowest integer has no negation.
+    std::vector<bool>& used = v >= 0 ? usedRight : usedTrash;
+    const int32_t item = v >= 0 ? v : -(v + 1);
+    KV_ASSERT(static_cast<size_t>(item) < used.size() && !used[static_cast<size_t>(item)]);
+    used[static_cast<size_t>(item)] = true;
+  }
+
+  TContentPackage offered;
+  for (const int32_t v : placement_) {
+    auto item = std::make_unique<TContentItem>();
+    item->Assign(v >= 0 ? sequence.Items(v) : trash.Items(-(v + 1)));
+    offered.Add(std::move(item));
+  }
+
+  // Right items by their right position; the display indices in that order are the answer.
+  // The values are distinct, so any sort gives the same order.
+  std::vector<TIntegerPair> pairs;
+  pairs.reserve(placement_.size());
+  for (size_t i = 0; i < placement_.size(); ++i)
+    if (placement_[i] >= 0) pairs.push_back({static_cast<int32_t>(i), placement_[i]});
+  std::sort(pairs.begin(), pairs.end(),
+            [](const TIntegerPair& a, const TIntegerPair& b) { return a.second < b.second; });
+  std::vector<int32_t> answer;
+  answer.reserve(pairs.size());
+  for (const TIntegerPair& pair : pairs) answer.push_back(pair.first);
+
+  TModifyBracket bracket(target);
+  sequence.Assign(offered);
+  trash.Clear();
+  target.State().SetAnswer(std::move(answer));
+}
+
+}  // namespace kv

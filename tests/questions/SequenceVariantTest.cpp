@@ -1,0 +1,206 @@
+#include "questions/kvaltSpawnSequenceQuestion.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "ChoiceFixtures.h"
+#include "SequenceFixtures.h"
+#include "model/AlterantList.h"
+#include "model/EvaluationModel.h"
+#include "model/ModifierList.h"
+#include "model/kvSection.h"
+#include "model/kvTest.h"
+#include "model/kvmodSetWeight.h"
+#include "questions/SequenceQuestion.h"
+#include "questions/TestQuestion.h"
+
+namespace kv {
+namespace {
+
+using choicetest::ErrorOf;
+using choicetest::LoadRecord;
+using choicetest::RecordOf;
+using choicetest::TScriptedRandom;
+using sequencetest::ItemTexts;
+using sequencetest::MakeQuestion;
+using sequencetest::TRandomSourceScope;
+using sequencetest::TSeededRandom;
+using ::testing::MatchesRegex;
+
+using Ints = std::vector<int32_t>;
+
+constexpr const char* kAlterantAssertion =
+    R"(Assertion failure \(src/questions/kvaltSpawnSequenceQuestion\.cpp, line [0-9]+\))";
+
+// The example of the ordering question: 3 of 5 right items, all of 2 distractors.
+TEST(SequenceVariantTest, DrawingFollowsTheDrawsInOrder) {
+  const auto question = MakeQuestion(5, 2, 3, 0);
+  // Drop item 1 of 0..4, then item 3 of 0, 2, 3, 4; no distractor is dropped; then the shuffle of
+  // 0, 2, 3, -1, -2 exchanges 4 with 0, keeps 3, exchanges 2 with 0 and keeps 1.
+  TScriptedRandom random({1, 3, 0, 3, 0, 1});
+  const Ints placement = TkvaltSpawnSequenceQuestion::DrawPlacement(*question, random.Source());
+  EXPECT_EQ((Ints{5, 4, 5, 4, 3, 2}), random.Asked());
+  EXPECT_EQ((Ints{3, 2, -2, -1, 0}), placement);
+
+  TkvaltSpawnSequenceQuestion(placement).Apply(*question);
+  EXPECT_EQ("DCyxA", ItemTexts(question->Sequence()));
+  EXPECT_EQ(0, question->Trash().Count());
+  // A, C, D in their right order are at display indices 4, 1, 0.
+  EXPECT_EQ((Ints{4, 1, 0}), question->State().Answer());
+}
+
+TEST(SequenceVariantTest, DistractorsAreDroppedAmongTheDistractorsOnly) {
+  const auto question = MakeQuestion(2, 4, 0, 1);
+  // Drop distractor 0 of x y z w, then 2 of y z w, then 0 of y z; the shuffle keeps everything.
+  TScriptedRandom random({0, 2, 0, 2, 1});
+  const Ints placement = TkvaltSpawnSequenceQuestion::DrawPlacement(*question, random.Source());
+  EXPECT_EQ((Ints{4, 3, 2, 3, 2}), random.Asked());
+  EXPECT_EQ((Ints{0, 1, -3}), placement);  // z
+}
+
+struct TShapeCase {
+  int right;
+  int32_t rightUsed;
+  int trash;
+  int32_t trashUsed;
+  int offered;
+  int places;
+};
+
+// Whatever is drawn: the counts asked for, each item at most once, and a right answer that lists
+// the right items offered in their right order.
+TEST(SequenceVariantTest, VariantsHaveTheCountsAskedFor) {
+  const TShapeCase cases[] = {
+      {3, 0, 0, 0, 3, 3},  {3, 9, 2, 0, 5, 3},   {5, 3, 2, 1, 4, 3},  {5, 5, 3, 3, 8, 5},
+      {0, 0, 2, 0, 2, 0},  {0, 4, 0, 4, 0, 0},   {1, 1, 5, 2, 3, 1},  {20, 7, 9, 4, 11, 7},
+  };
+  TSeededRandom random("shapes");
+  for (const TShapeCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.right << "/" << c.rightUsed << " " << c.trash << "/"
+                                      << c.trashUsed);
+    for (int draw = 0; draw < 20; ++draw) {
+      const auto question = MakeQuestion(c.right, c.trash, c.rightUsed, c.trashUsed);
+      const Ints placement = TkvaltSpawnSequenceQuestion::DrawPlacement(*question, random.Source());
+      ASSERT_EQ(static_cast<size_t>(c.offered), placement.size());
+      Ints sorted = placement;
+      std::sort(sorted.begin(), sorted.end());
+      ASSERT_TRUE(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end());
+      ASSERT_TRUE(sorted.empty() || (sorted.front() >= -c.trash && sorted.back() < c.right));
+
+      const Ints offeredRight = [&] {
+        Ints right;
+        for (const int32_t v : sorted)
+          if (v >= 0) right.push_back(v);
+        return right;
+      }();
+      TkvaltSpawnSequenceQuestion(placement).Apply(*question);
+      const Ints& answer = question->State().Answer();
+      ASSERT_EQ(static_cast<size_t>(c.places), answer.size());
+      for (size_t k = 0; k < answer.size(); ++k)
+        ASSERT_EQ(offeredRight[k], placement[static_cast<size_t>(answer[k])]);
+    }
+  }
+}
+
+// Every variant of a small question is equally likely: 2 of 3 right items and 1 of 2
+// distractors, shown in any order, make 3 x 2 x 3! = 36 variants. The source is the secure
+// generator with a fixed seed, so the check is the same on every run.
+TEST(SequenceVariantTest, VariantsAreUniform) {
+  const auto question = MakeQuestion(3, 2, 2, 1);
+  TSeededRandom random("uniformity");
+  constexpr int kDraws = 20000;
+  std::map<Ints, int> seen;
+  for (int i = 0; i < kDraws; ++i)
+    ++seen[TkvaltSpawnSequenceQuestion::DrawPlacement(*question, random.Source())];
+  ASSERT_EQ(36u, seen.size());
+  const double expected = kDraws / 36.0;
+  double chiSquare = 0;
+  for (const auto& [placement, count] : seen)
+    chiSquare += (count - expected) * (count - expected) / expected;
+  // The 0.999 quantile of the chi-square distribution with 35 degrees of freedom.
+  EXPECT_LT(chiSquare, 66.619);
+}
+
+TEST(SequenceVariantTest, TheSessionCopyIsRebuiltFromTheStoredAlterants) {
+  TkvTest test;
+  auto owned = MakeQuestion(5, 3, 4, 2);
+  TSequenceQuestion& question = *owned;
+  test.Section().AddQuestion(std::move(owned));
+  auto weight = std::make_unique<TkvmodSetWeight>();
+  weight->SetNewWeight(3);
+  question.Modifiers().Add(std::move(weight));
+
+  TSeededRandom random("session");
+  TRandomSourceScope scope(random.Source());
+  TkvAlterantList alterants;
+  const std::unique_ptr<TQuestion> planned = question.MakeModifiedCopy(alterants);
+
+  // The type's own variation comes first, before the question's modifiers.
+  ASSERT_EQ(2, alterants.Count());
+  ASSERT_TRUE(Is<TkvaltSpawnSequenceQuestion>(alterants.Items(0)));
+  EXPECT_EQ(6u, static_cast<const TkvaltSpawnSequenceQuestion&>(alterants.Items(0))
+                    .Placement()
+                    .size());
+  const auto& copy = static_cast<const TSequenceQuestion&>(*planned);
+  EXPECT_EQ(6, copy.Sequence().Count());
+  EXPECT_EQ(0, copy.Trash().Count());
+  EXPECT_EQ(4u, copy.State().Answer().size());
+  EXPECT_EQ(3, copy.Points());
+
+  // The plan keeps the alterants as a record; the rebuilt copy equals the planned one.
+  TkvAlterantList stored;
+  LoadRecord(RecordOf(alterants), stored);
+  std::unique_ptr<TQuestion> rebuilt = question.Clone();
+  stored.ApplyAll(*rebuilt);
+  EXPECT_EQ(RecordOf(*planned), RecordOf(*rebuilt));
+  // The test's own question is untouched.
+  EXPECT_EQ(5, question.Sequence().Count());
+  EXPECT_EQ(3, question.Trash().Count());
+}
+
+TEST(SequenceVariantTest, TheDefaultSourceIsTheSecureOne) {
+  const auto question = MakeQuestion(4, 0);
+  TkvAlterantList alterants;
+  const std::unique_ptr<TQuestion> copy = question->Clone();
+  copy->AddDefaultAlterants(*copy, alterants);
+  ASSERT_EQ(1, alterants.Count());
+  EXPECT_EQ(4u, static_cast<const TSequenceQuestion&>(*copy).State().Answer().size());
+}
+
+TEST(SequenceVariantTest, PlacementsThatDoNotFitAreInternalErrors) {
+  const Ints bad[] = {
+      {0, 3},         // no right item 3
+      {0, -3},        // no distractor 2
+      {1, 0, 1},      // right item 1 twice
+      {-1, 0, -1},    // distractor 0 twice
+      {0, INT32_MIN},
+  };
+  for (const Ints& placement : bad) {
+    SCOPED_TRACE(::testing::PrintToString(placement));
+    const auto question = MakeQuestion(3, 2);
+    const std::string before = RecordOf(*question);
+    EXPECT_THAT(ErrorOf([&] { TkvaltSpawnSequenceQuestion(placement).Apply(*question); }),
+                MatchesRegex(kAlterantAssertion));
+    EXPECT_EQ(before, RecordOf(*question));
+  }
+  TTestQuestion other;
+  EXPECT_THAT(ErrorOf([&] { TkvaltSpawnSequenceQuestion(Ints{}).Apply(other); }),
+              MatchesRegex(kAlterantAssertion));
+}
+
+TEST(SequenceVariantTest, ASourceAnsweringOutOfRangeIsAnInternalError) {
+  const auto question = MakeQuestion(3, 0, 2);
+  EXPECT_THAT(ErrorOf([&] {
+                TkvaltSpawnSequenceQuestion::DrawPlacement(*question, [](int32_t n) { return n; });
+              }),
+              MatchesRegex(kAlterantAssertion));
+}
+
+}  // namespace
+}  // namespace kv
