@@ -32,14 +32,14 @@ std::string_view Trim(std::string_view text) {
 }
 
 // "colour C RRGGBB" without its keyword: "C RRGGBB".
-std::pair<char, TRgb> ParseColour(std::string_view spec, int line) {
-  if (spec.size() != 8 || static_cast<unsigned char>(spec[0]) <= ' ' || spec[1] != ' ')
+std::pair<char, TRgb> ParseColour(std::string_view entry, int line) {
+  if (entry.size() != 8 || static_cast<unsigned char>(entry[0]) <= ' ' || entry[1] != ' ')
     Fail(line, "expected \"colour C RRGGBB\" with a visible pixel character C");
   uint32_t value = 0;
-  const char* first = spec.data() + 2;
+  const char* first = entry.data() + 2;
   const auto [end, error] = std::from_chars(first, first + 6, value, 16);
   if (error != std::errc() || end != first + 6) Fail(line, "bad colour value");
-  return {spec[0], TRgb{static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
+  return {entry[0], TRgb{static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
                         static_cast<uint8_t>(value)}};
 }
 
