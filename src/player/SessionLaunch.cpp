@@ -7,6 +7,7 @@
 #include "persist/StreamIO.h"
 #include "questions/MultipleChoiceClasses.h"
 #include "questions/OrderingClasses.h"
+#include "questions/TextInputClasses.h"
 
 namespace kv {
 
@@ -40,7 +41,7 @@ void RegisterProgramClasses() {
   RegisterTestModelClasses();
   // The classification and matching groups come here.
   RegisterOrderingClasses();
-  // The text-input group comes here.
+  RegisterTextInputClasses();
   RegisterMultipleChoiceClasses();
   // Then the views' group and the script engine's.
 }

@@ -1,0 +1,56 @@
+// The compiled regular expression of a regexp answer pattern. TRegExpTextPattern asks the class
+// registry for the class registered as "RegExpProcessor" (base TAbstractRegExpProcessor), so the
+// engine behind the patterns can be exchanged without touching them; TRegExpProcessor, the one
+// the program registers, runs on TRegExpEngine (engines/regexp/RegExpEngine.h), whose syntax and
+// settings are those of the answer patterns.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "persist/RuntimeClass.h"
+
+namespace kv {
+
+class TRegExpEngine;
+
+class TAbstractRegExpProcessor : public TObject {
+  KV_CLASS(TAbstractRegExpProcessor, TObject)
+
+ public:
+  // The registry's factory makes the object; Compile then stands for the constructor with
+  // arguments, and is called once, before Exec. `expression` holds the author's expression of
+  // `authorLength` characters after a prefix of `prefixLengthPlusOne - 1` characters; compile
+  // errors name positions in the author's text. Matching is case-free unless `caseSensitive`.
+  virtual void Compile(std::string_view expression, bool caseSensitive, int authorLength,
+                       int prefixLengthPlusOne) = 0;
+
+  // Whether the expression matches `input`. False, without matching, when the expression or the
+  // input holds a character of code 0.
+  virtual bool Exec(std::string_view input) = 0;
+};
+
+class TRegExpProcessor : public TAbstractRegExpProcessor {
+  KV_CLASS(TRegExpProcessor, TAbstractRegExpProcessor)
+
+ public:
+  TRegExpProcessor();
+  ~TRegExpProcessor() override;
+  TRegExpProcessor(const TRegExpProcessor&) = delete;
+  TRegExpProcessor& operator=(const TRegExpProcessor&) = delete;
+
+  // Fails with the engine's ERegExpError ("<text> (позиция N)") for an invalid expression; the
+  // processor then stays uncompiled. A second call is an internal error (assertion).
+  void Compile(std::string_view expression, bool caseSensitive, int authorLength,
+               int prefixLengthPlusOne) override;
+
+  // Fails with the engine's ERegExpError (an English text) when the engine gives up on the input
+  // (a match limit); an Exec before a successful Compile is an internal error (assertion).
+  bool Exec(std::string_view input) override;
+
+ private:
+  std::unique_ptr<TRegExpEngine> engine_;
+  bool expression_has_code_zero_ = false;
+};
+
+}  // namespace kv

@@ -1,0 +1,139 @@
+#include "questions/RegExpTextPattern.h"
+
+#include <exception>
+#include <string>
+
+#include <fmt/printf.h>
+
+#include "engines/regexp/RegExpError.h"
+#include "persist/BagFormat.h"
+#include "persist/BagReader.h"
+#include "persist/BagWriter.h"
+#include "persist/ObjectStreaming.h"
+#include "persist/ResourceStrings.h"
+#include "persist/TextUtils.h"
+#include "questions/RegExpProcessor.h"
+
+namespace kv {
+
+namespace {
+
+constexpr uint16_t kFormat = 2;
+constexpr int kResRegExpFailure = 65188;
+
+// The author's expression goes inside "\A(" ... ")\Z"; the engine gets the prefix length plus
+// one, to place its error positions in the author's text.
+constexpr int kPrefixLengthPlusOne = 4;
+
+}  // namespace
+
+TRegExpTextPattern::TRegExpTextPattern() = default;
+TRegExpTextPattern::~TRegExpTextPattern() = default;
+
+void TRegExpTextPattern::SetRegExp(const AnsiString& text) {
+  if (text == reg_exp_) return;
+  reg_exp_ = text;
+  processor_.reset();
+  Changed();
+}
+
+void TRegExpTextPattern::SetQuality(float value) {
+  CheckQuality(value, "RegExpTextPattern");
+  if (value == quality_) return;
+  quality_ = value;
+  Changed();
+}
+
+void TRegExpTextPattern::SetIsCaseSensitive(bool value) {
+  if (value == is_case_sensitive_) return;
+  is_case_sensitive_ = value;
+  processor_.reset();
+  Changed();
+}
+
+void TRegExpTextPattern::SetPreprocessSpaces(bool value) {
+  if (value == preprocess_spaces_) return;
+  preprocess_spaces_ = value;
+  Changed();
+}
+
+void TRegExpTextPattern::SetNormalizeSentence(bool value) {
+  if (value == normalize_sentence_) return;
+  normalize_sentence_ = value;
+  Changed();
+}
+
+void TRegExpTextPattern::SaveToBag(TBagWriter& writer) const {
+  TTextPattern::SaveToBag(writer);
+  writer.WriteFormat(kFormat);
+  writer.WriteString(reg_exp_, "RegExp");
+  writer.WriteSingle(quality_, "Quality");
+  writer.WriteBoolean(is_case_sensitive_, "IsCaseSensitive");
+  writer.WriteBoolean(preprocess_spaces_, "PreprocessSpaces");
+  writer.WriteBoolean(normalize_sentence_, "NormalizeSentence");
+}
+
+void TRegExpTextPattern::LoadFromBag(TBagReader& reader) {
+  TTextPattern::LoadFromBag(reader);
+  const uint16_t format = reader.ReadFormat();
+  CheckFormat(format <= kFormat);
+  SetRegExp(reader.ReadString());
+  SetQuality(reader.ReadSingle());
+  if (format >= 2) {
+    SetIsCaseSensitive(reader.ReadBoolean());
+    SetPreprocessSpaces(reader.ReadBoolean());
+    SetNormalizeSentence(reader.ReadBoolean());
+  } else {
+    SetIsCaseSensitive(false);
+    SetPreprocessSpaces(false);
+    SetNormalizeSentence(true);
+  }
+}
+
+AnsiString TRegExpTextPattern::PreparedAnswer(const AnsiString& answer) const {
+  if (!preprocess_spaces_) return answer;
+  return normalize_sentence_ ? NormalizeSpaces(answer) : RemoveChar(answer, ' ');
+}
+
+TAbstractRegExpProcessor& TRegExpTextPattern::Processor() const {
+  if (processor_ == nullptr) {
+    const AnsiString expression = ShiftRegexBackReferences("\\A(" + reg_exp_ + ")\\Z");
+    auto processor = CreateRegistered<TAbstractRegExpProcessor>("RegExpProcessor");
+    processor->Compile(expression, is_case_sensitive_, static_cast<int>(reg_exp_.size()),
+                       kPrefixLengthPlusOne);
+    processor_ = std::move(processor);  // kept only once it compiled
+  }
+  return *processor_;
+}
+
+float TRegExpTextPattern::Match(const AnsiString& answer) const {
+  const AnsiString prepared = PreparedAnswer(answer);
+  bool matched = false;
+  try {
+    matched = Processor().Exec(prepared);
+  } catch (const std::exception& e) {
+    throw ERegExpError(fmt::sprintf(std::string(ResStr(kResRegExpFailure)), e.what()));
+  }
+  return matched ? quality_ : 0.0f;
+}
+
+AnsiString TRegExpTextPattern::GetCriterionText() const { return reg_exp_; }
+
+int TRegExpTextPattern::ReplaceText(const AnsiString& oldText, const AnsiString& newText) {
+  const TReplaceResult result = ReplaceAll(reg_exp_, oldText, newText, false);
+  SetRegExp(result.text);
+  return result.count;
+}
+
+void TRegExpTextPattern::SetDefaults() {
+  TModifyBracket bracket(*this);
+  SetQuality(1.0f);
+  SetPreprocessSpaces(true);
+  SetNormalizeSentence(true);
+}
+
+bool TRegExpTextPattern::HasDefaultSettings() const {
+  return !is_case_sensitive_ && preprocess_spaces_ && normalize_sentence_;
+}
+
+}  // namespace kv

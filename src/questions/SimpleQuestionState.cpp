@@ -1,0 +1,44 @@
+#include "questions/SimpleQuestionState.h"
+
+#include <string>
+
+#include <fmt/printf.h>
+
+#include "persist/BagFormat.h"
+#include "persist/BagReader.h"
+#include "persist/BagWriter.h"
+#include "persist/Exception.h"
+#include "persist/ResourceStrings.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int kResAnswerTooLong = 65187;
+constexpr int kResBadAnswerCharacter = 65193;
+
+}  // namespace
+
+void TSimpleQuestionState::SetAnswer(const AnsiString& text) {
+  if (text == answer_) return;
+  if (text.size() > static_cast<size_t>(kMaxAnswerLength))
+    throw Exception(fmt::sprintf(std::string(ResStr(kResAnswerTooLong)), kMaxAnswerLength));
+  if (text.find('\0') != AnsiString::npos)
+    throw Exception(std::string(ResStr(kResBadAnswerCharacter)));
+  answer_ = text;
+  Changed();
+}
+
+void TSimpleQuestionState::SaveToBag(TBagWriter& writer) const {
+  TQuestionState::SaveToBag(writer);
+  writer.WriteFormat(1);
+  writer.WriteString(answer_, "Answer");
+}
+
+void TSimpleQuestionState::LoadFromBag(TBagReader& reader) {
+  TQuestionState::LoadFromBag(reader);
+  CheckFormat(reader.ReadFormat() <= 1);
+  SetAnswer(reader.ReadString());
+}
+
+}  // namespace kv

@@ -1,0 +1,258 @@
+// The regular-expression answer pattern and its processor: matching with the answer's spaces
+// prepared, the added group and its back-reference shift, the error texts, the cached compiled
+// expression and the records.
+#include "questions/RegExpTextPattern.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "ChoiceFixtures.h"
+#include "TextInputFixtures.h"
+#include "persist/BagWriter.h"
+#include "persist/ObjectStreaming.h"
+#include "questions/RegExpProcessor.h"
+
+namespace kv {
+namespace {
+
+using choicetest::ErrorOf;
+using choicetest::LoadRecord;
+using choicetest::RecordOf;
+using choicetest::WrittenRecord;
+using textinputtest::Ansi;
+using textinputtest::kUnknownFormat;
+using ::testing::MatchesRegex;
+
+constexpr const char* kFits = "+";
+constexpr const char* kDoesNotFit = "-";
+
+enum : unsigned {
+  kCase = 1,        // IsCaseSensitive
+  kPreprocess = 2,  // PreprocessSpaces
+  kNormalize = 4,   // NormalizeSentence
+  kDefaults = kPreprocess | kNormalize,
+};
+
+std::unique_ptr<TRegExpTextPattern> RegExp(const AnsiString& text, unsigned settings,
+                                           float quality = 1.0f) {
+  auto pattern = std::make_unique<TRegExpTextPattern>();
+  pattern->SetRegExp(text);
+  pattern->SetQuality(quality);
+  pattern->SetIsCaseSensitive((settings & kCase) != 0);
+  pattern->SetPreprocessSpaces((settings & kPreprocess) != 0);
+  pattern->SetNormalizeSentence((settings & kNormalize) != 0);
+  return pattern;
+}
+
+// kFits, kDoesNotFit or the error's message.
+std::string Outcome(const TTextPattern& pattern, const AnsiString& answer) {
+  try {
+    return pattern.Match(answer) > 0.0f ? kFits : kDoesNotFit;
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+}
+
+struct TRegExpCase {
+  const char* regExp;  // UTF-8
+  unsigned settings;
+  const char* answer;  // UTF-8
+  const char* outcome;
+};
+
+const TRegExpCase kRegExpCases[] = {
+    // The whole answer must match, case-free unless asked otherwise (Cyrillic included).
+    {"кот|пёс", kDefaults, "ПЁС", kFits},
+    {"кот|пёс", kDefaults | kCase, "ПЁС", kDoesNotFit},
+    {"кот|пёс", kDefaults, "кот пёс", kDoesNotFit},
+    {"[а-я]+", kDefaults, "ёлка", kFits},
+    {"\\w+", kDefaults, "abc_1", kFits},
+    {"\\w+", kDefaults, "абв", kDoesNotFit},
+    {"a.b", kDefaults, "a\nb", kFits},
+    {"a$", kDefaults, "a\n", kDoesNotFit},
+    // The added group: back references move past it, comments are left alone.
+    {"(a)\\1", kDefaults, "aa", kFits},
+    {"(a)\\1", kDefaults, "ab", kDoesNotFit},
+    {"(a)(b)(c)(d)(e)(f)(g)(h)\\8", kDefaults, "abcdefghh", kFits},
+    {"(?#\\9)a", kDefaults, "a", kFits},
+    {"(a)\\9", kDefaults, "aa",
+     "Ошибка обработки регулярного выражения: Ссылка \"\\9\" не поддерживается."},
+    // The author cannot reach out of the added group.
+    {"a)|(b", kDefaults, "b",
+     "Ошибка обработки регулярного выражения: Скобки расставлены неверно (позиция 2)"},
+    {"(a", kDefaults, "a",
+     "Ошибка обработки регулярного выражения: Ошибка расстановки скобок (позиция 1)"},
+    {"ab\\", kDefaults, "ab",
+     "Ошибка обработки регулярного выражения: Символ \\ недопустим в конце выражения "
+     "(позиция 3)"},
+    // The answer's spaces.
+    {"лев толстой", kDefaults, "  лев   толстой ", kFits},
+    {"лев толстой", kPreprocess, "  лев   толстой ", kDoesNotFit},
+    {"левтолстой", kPreprocess, " лев толстой ", kFits},
+    {"лев толстой", kNormalize, "лев толстой ", kDoesNotFit},
+    {"лев толстой ", kNormalize, "лев толстой ", kFits},
+    {"лев\\tтолстой", kDefaults, "лев\tтолстой", kFits},  // only code 32 is prepared
+};
+
+TEST(TextPatternRegExpTest, Matching) {
+  for (const TRegExpCase& c : kRegExpCases) {
+    SCOPED_TRACE(fmt::format("«{}» settings {} answer «{}»", c.regExp, c.settings, c.answer));
+    EXPECT_EQ(c.outcome, Outcome(*RegExp(Ansi(c.regExp), c.settings), Ansi(c.answer)));
+  }
+  EXPECT_EQ(0.5f, RegExp("a+", kDefaults, 0.5f)->Match("aaa"));
+}
+
+TEST(TextPatternRegExpTest, ACodeZeroNeverMatches) {
+  EXPECT_EQ(kDoesNotFit, Outcome(*RegExp("a.", kDefaults), AnsiString("a\0", 2)));
+  EXPECT_EQ(kDoesNotFit, Outcome(*RegExp(AnsiString("a\0|b", 4), kDefaults), "b"));
+  // Such an expression is still compiled, so that its errors are reported.
+  EXPECT_EQ("Ошибка обработки регулярного выражения: Ошибка расстановки скобок (позиция 1)",
+            Outcome(*RegExp(AnsiString("(\0", 2), kDefaults), "b"));
+}
+
+TEST(TextPatternRegExpTest, AnExpressionThatBacktracksWithoutEndFailsTheMatch) {
+  const auto pattern = RegExp("(a+)+$", kCase);
+  EXPECT_EQ(
+      "Ошибка обработки регулярного выражения: Regular expression match limit exceeded: the "
+      "expression backtracks too much on this input.",
+      Outcome(*pattern, std::string(40, 'a') + "!"));
+  // The compiled expression stays usable.
+  EXPECT_EQ(kFits, Outcome(*pattern, "aaaa"));
+}
+
+TEST(TextPatternRegExpTest, TheCompiledExpressionIsKeptUntilItsTextOrCaseChanges) {
+  const auto pattern = RegExp(Ansi("кот"), kDefaults);
+  EXPECT_FALSE(pattern->HasProcessor());
+  EXPECT_EQ(kFits, Outcome(*pattern, Ansi("Кот")));
+  EXPECT_TRUE(pattern->HasProcessor());
+  pattern->SetQuality(0.5f);
+  pattern->SetPreprocessSpaces(false);
+  pattern->SetIsCaseSensitive(false);  // unchanged
+  pattern->SetRegExp(Ansi("кот"));     // unchanged
+  EXPECT_TRUE(pattern->HasProcessor());
+
+  pattern->SetIsCaseSensitive(true);
+  EXPECT_FALSE(pattern->HasProcessor());
+  EXPECT_EQ(kDoesNotFit, Outcome(*pattern, Ansi("Кот")));
+  pattern->SetRegExp(Ansi("Кот"));
+  EXPECT_FALSE(pattern->HasProcessor());
+  EXPECT_EQ(kFits, Outcome(*pattern, Ansi("Кот")));
+  EXPECT_EQ(1, pattern->ReplaceText(Ansi("КОТ"), Ansi("пёс")));
+  EXPECT_FALSE(pattern->HasProcessor());
+  EXPECT_EQ(Ansi("пёс"), pattern->GetCriterionText());
+  EXPECT_EQ(kFits, Outcome(*pattern, Ansi("пёс")));
+
+  // A failed compilation keeps nothing; the next Match tries again.
+  pattern->SetRegExp("(");
+  EXPECT_NE(kDoesNotFit, Outcome(*pattern, "("));
+  EXPECT_FALSE(pattern->HasProcessor());
+
+  // A copy compiles on its own first use.
+  pattern->SetRegExp("x");
+  EXPECT_EQ(kFits, Outcome(*pattern, "x"));
+  const auto copy = Clone(*pattern);
+  EXPECT_FALSE(copy->HasProcessor());
+}
+
+TEST(TextPatternRegExpTest, SettersAndDefaults) {
+  TRegExpTextPattern pattern;
+  EXPECT_EQ("RegExpTextPattern.SetQuality: Invalid argument: \"1.25\".",
+            ErrorOf([&] { pattern.SetQuality(1.25f); }));
+  EXPECT_EQ("RegExpTextPattern.SetQuality: Invalid argument: \"-1\".",
+            ErrorOf([&] { pattern.SetQuality(-1.0f); }));
+  EXPECT_EQ(0.0f, pattern.Quality());
+  EXPECT_FALSE(pattern.HasDefaultSettings());
+
+  pattern.SetRegExp("a+");
+  pattern.SetIsCaseSensitive(true);
+  pattern.SetDefaults();
+  EXPECT_EQ("a+", pattern.RegExp());
+  EXPECT_EQ(1.0f, pattern.Quality());
+  EXPECT_TRUE(pattern.IsCaseSensitive());
+  EXPECT_TRUE(pattern.PreprocessSpaces());
+  EXPECT_TRUE(pattern.NormalizeSentence());
+  EXPECT_FALSE(pattern.HasDefaultSettings());
+  pattern.SetIsCaseSensitive(false);
+  EXPECT_TRUE(pattern.HasDefaultSettings());
+  pattern.SetNormalizeSentence(false);
+  EXPECT_FALSE(pattern.HasDefaultSettings());
+}
+
+TEST(TextPatternRegExpTest, RecordLayoutRoundTripAndOldFormats) {
+  const auto pattern = RegExp(Ansi("пёс|кот"), kCase | kPreprocess, 0.5f);
+  const std::string record = RecordOf(*pattern);
+  EXPECT_EQ(WrittenRecord("RegExpTextPattern",
+                          [](TBagWriter& writer) {
+                            writer.WriteFormat(1);
+                            writer.WriteFormat(2);
+                            writer.WriteString(Ansi("пёс|кот"), "RegExp");
+                            writer.WriteSingle(0.5f, "Quality");
+                            writer.WriteBoolean(true, "IsCaseSensitive");
+                            writer.WriteBoolean(true, "PreprocessSpaces");
+                            writer.WriteBoolean(false, "NormalizeSentence");
+                          }),
+            record);
+  TRegExpTextPattern loaded;
+  LoadRecord(record, loaded);
+  EXPECT_EQ(record, RecordOf(loaded));
+
+  // Formats 0 and 1 end after Quality.
+  for (const uint16_t format : {0, 1}) {
+    SCOPED_TRACE(format);
+    const auto old = RegExp("x", kCase | kPreprocess);
+    LoadRecord(WrittenRecord("RegExpTextPattern",
+                             [&](TBagWriter& writer) {
+                               writer.WriteFormat(1);
+                               writer.WriteFormat(format);
+                               writer.WriteString("a+", "RegExp");
+                               writer.WriteSingle(0.75f, "Quality");
+                             }),
+               *old);
+    EXPECT_EQ("a+", old->RegExp());
+    EXPECT_EQ(0.75f, old->Quality());
+    EXPECT_FALSE(old->IsCaseSensitive());
+    EXPECT_FALSE(old->PreprocessSpaces());
+    EXPECT_TRUE(old->NormalizeSentence());
+  }
+
+  TRegExpTextPattern target;
+  EXPECT_EQ("RegExpTextPattern.SetQuality: Invalid argument: \"3\".", ErrorOf([&] {
+              LoadRecord(WrittenRecord("RegExpTextPattern",
+                                       [](TBagWriter& writer) {
+                                         writer.WriteFormat(1);
+                                         writer.WriteFormat(1);
+                                         writer.WriteString("a", "RegExp");
+                                         writer.WriteSingle(3.0f, "Quality");
+                                       }),
+                         target);
+            }));
+  EXPECT_EQ(kUnknownFormat, ErrorOf([&] {
+              LoadRecord(WrittenRecord("RegExpTextPattern",
+                                       [](TBagWriter& writer) {
+                                         writer.WriteFormat(1);
+                                         writer.WriteFormat(3);
+                                       }),
+                         target);
+            }));
+}
+
+TEST(TextPatternRegExpTest, TheProcessorIsMadeByNameAndCompiledOnce) {
+  const auto processor = CreateRegistered<TAbstractRegExpProcessor>("RegExpProcessor");
+  ASSERT_TRUE(processor != nullptr);
+  EXPECT_TRUE(Is<TRegExpProcessor>(*processor));
+  const std::string assertion =
+      R"(Assertion failure \(src/questions/RegExpProcessor\.cpp, line [0-9]+\))";
+  EXPECT_THAT(ErrorOf([&] { processor->Exec("a"); }), MatchesRegex(assertion));
+  processor->Compile("\\A(a+)\\Z", true, 2, 4);
+  EXPECT_TRUE(processor->Exec("aa"));
+  EXPECT_FALSE(processor->Exec("A"));
+  EXPECT_THAT(ErrorOf([&] { processor->Compile("b", true, 1, 1); }), MatchesRegex(assertion));
+}
+
+}  // namespace
+}  // namespace kv
