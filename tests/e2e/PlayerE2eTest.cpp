@@ -40,11 +40,14 @@
 #include "questions/TestAnswer.h"
 #include "questions/TestQuestion.h"
 #include "questions/TestQuestionState.h"
+#include "support/RecordTestUtil.h"
 
 extern char** environ;
 
 namespace kv {
 namespace {
+
+using testutil::RecordOf;
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -188,15 +191,6 @@ bool HasLine(const std::string& text, const std::string& line) {
   return false;
 }
 
-std::string Record(const TObject& object) {
-  TFastMemoryStream stream;
-  SaveObject(object, stream, true);
-  std::string bytes(static_cast<size_t>(stream.Size()), '\0');
-  stream.SetPosition(0);
-  stream.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-  return bytes;
-}
-
 // A test of `questions` two-option multiple-choice questions, as the exporter would write it.
 std::string TestRecord(int questions = 2, bool disabled = false) {
   static std::once_flag registered;
@@ -211,11 +205,11 @@ std::string TestRecord(int questions = 2, bool disabled = false) {
     question->SetDisabled(disabled);
     test.Section().AddQuestion(std::move(question));
   }
-  return Record(test);
+  return RecordOf(test, true);
 }
 
 std::string ProfileRecord(uint16_t format = 1) {
-  std::string record = Record(TkvTestProfile());
+  std::string record = RecordOf(TkvTestProfile(), true);
   // The profile's format word follows the header: signature, name, TotalSize and DataSize.
   record[4 + 4 + std::strlen(kProfileRecordType) + 8] = static_cast<char>(format);
   return record;

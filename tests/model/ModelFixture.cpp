@@ -14,6 +14,7 @@
 #include "persist/ClassRegistry.h"
 #include "persist/Cp1251.h"
 #include "persist/ObjectStreaming.h"
+#include "support/RecordTestUtil.h"
 
 namespace kv::modeltest {
 
@@ -74,33 +75,14 @@ void TSequenceQuestion::AddDefaultAlterants(TQuestion& question, TkvAlterantList
   added.Apply(question);
 }
 
-std::string RecordOf(const TObject& object) {
-  TFastMemoryStream stream;
-  SaveObject(object, stream, false);
-  std::string bytes(static_cast<size_t>(stream.Size()), '\0');
-  stream.SetPosition(0);
-  stream.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-  return bytes;
-}
+std::string RecordOf(const TObject& object) { return testutil::RecordOf(object); }
 
 void LoadRecord(const std::string& record, TObject& object) {
-  TFastMemoryStream stream;
-  stream.WriteBuffer(record.data(), static_cast<int32_t>(record.size()));
-  stream.SetPosition(0);
-  LoadObject(stream, stream.Size(), object);
+  testutil::LoadRecord(record, object);
 }
 
 std::string BuildRecord(std::string_view typeName, const std::function<void(TBagWriter&)>& write) {
-  TFastMemoryStream stream;
-  {
-    TBagWriter writer(stream, typeName);
-    write(writer);
-    writer.Commit();
-  }
-  std::string bytes(static_cast<size_t>(stream.Size()), '\0');
-  stream.SetPosition(0);
-  stream.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-  return bytes;
+  return testutil::HandRecord(typeName, write);
 }
 
 std::string ErrorOf(const std::function<void()>& action) {

@@ -12,9 +12,14 @@
 #include "persist/BagWriter.h"
 #include "persist/FastMemoryStream.h"
 #include "persist/ObjectStreaming.h"
+#include "support/RecordTestUtil.h"
 
 namespace kv {
 namespace {
+
+using testutil::HandRecord;
+using testutil::LoadRecord;
+using testutil::RecordOf;
 
 constexpr const char* kInvalidScale = "Ошибочная шкала оценивания.";
 constexpr const char* kUnknownFormat =
@@ -28,37 +33,6 @@ std::string ErrorOf(const std::function<void()>& action) {
     return e.what();
   }
   return "(no error)";
-}
-
-std::string Record(const TObject& object) {
-  TFastMemoryStream stream;
-  SaveObject(object, stream, false);
-  std::string bytes(static_cast<size_t>(stream.Size()), '\0');
-  stream.SetPosition(0);
-  stream.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-  return bytes;
-}
-
-// Writes a record by hand, so that old and damaged layouts can be fed to the readers.
-template <typename Write>
-std::string HandRecord(const char* type, Write&& write) {
-  TFastMemoryStream stream;
-  {
-    TBagWriter writer(stream, type);
-    write(writer);
-    writer.Commit();
-  }
-  std::string bytes(static_cast<size_t>(stream.Size()), '\0');
-  stream.SetPosition(0);
-  stream.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-  return bytes;
-}
-
-void Load(const std::string& record, TObject& object) {
-  TFastMemoryStream stream;
-  stream.WriteBuffer(record.data(), static_cast<int32_t>(record.size()));
-  stream.SetPosition(0);
-  LoadObject(stream, stream.Size(), object);
 }
 
 std::vector<TMarkScaleItem> Scale(std::initializer_list<std::pair<const char*, float>> items) {
@@ -110,9 +84,9 @@ TEST(MarkScaleTest, RecordRoundTripAndBadRecords) {
   TkvMarkScale scale;
   scale.SetItems(Scale({{"\xEF\xEB\xEE\xF5\xEE", 0}, {"\xF5\xEE\xF0\xEE\xF8\xEE", 0.75f}}));
   TkvMarkScale copy;
-  Load(Record(scale), copy);
+  LoadRecord(RecordOf(scale), copy);
   EXPECT_EQ(scale.Items(), copy.Items());
-  EXPECT_EQ(Record(scale), Record(copy));
+  EXPECT_EQ(RecordOf(scale), RecordOf(copy));
 
   const auto withItems = [](uint16_t format, int32_t count, std::vector<TMarkScaleItem> items) {
     return HandRecord("kvMarkScale", [&](TBagWriter& w) {
@@ -124,10 +98,10 @@ TEST(MarkScaleTest, RecordRoundTripAndBadRecords) {
       }
     });
   };
-  EXPECT_EQ(kUnknownFormat, ErrorOf([&] { Load(withItems(2, 0, {}), copy); }));
+  EXPECT_EQ(kUnknownFormat, ErrorOf([&] { LoadRecord(withItems(2, 0, {}), copy); }));
   EXPECT_EQ(kInvalidScale,
-            ErrorOf([&] { Load(withItems(1, 2, Scale({{"a", 0.5f}, {"b", 1}})), copy); }));
-  EXPECT_EQ(kInvalidScale, ErrorOf([&] { Load(withItems(1, -1, {}), copy); }));
+            ErrorOf([&] { LoadRecord(withItems(1, 2, Scale({{"a", 0.5f}, {"b", 1}})), copy); }));
+  EXPECT_EQ(kInvalidScale, ErrorOf([&] { LoadRecord(withItems(1, -1, {}), copy); }));
   EXPECT_EQ(scale.Items(), copy.Items()) << "a failed load keeps the items";
   EXPECT_EQ(0, copy.ModifyLockCount());
 }
@@ -155,8 +129,8 @@ TEST(WorkConfigurationTest, RecordVersions) {
   stored.LabelExpression().SetText("ALG*");
   stored.UseLabelExpression = true;
   TkvWorkConfiguration copy;
-  Load(Record(stored), copy);
-  EXPECT_EQ(Record(stored), Record(copy));
+  LoadRecord(RecordOf(stored), copy);
+  EXPECT_EQ(RecordOf(stored), RecordOf(copy));
   EXPECT_EQ("ALG*", copy.LabelExpression().Text());
 
   const auto old = [](uint16_t format, bool extraFlag, int32_t perSection) {
@@ -173,7 +147,7 @@ TEST(WorkConfigurationTest, RecordVersions) {
     TkvWorkConfiguration loaded;
     loaded.LabelExpression().SetText("X");
     loaded.UseLabelExpression = true;
-    Load(old(format, extra, 2), loaded);
+    LoadRecord(old(format, extra, 2), loaded);
     EXPECT_TRUE(loaded.ClientBrowsableQuestions) << "format " << format;
     EXPECT_EQ("", loaded.LabelExpression().Text()) << "format " << format;
     EXPECT_FALSE(loaded.UseLabelExpression) << "format " << format;
@@ -181,14 +155,14 @@ TEST(WorkConfigurationTest, RecordVersions) {
   }
   TkvWorkConfiguration loaded;
   EXPECT_EQ("kvWorkConfiguration.SetQuestionsPerSection: Invalid argument: -3.",
-            ErrorOf([&] { Load(old(2, false, -3), loaded); }));
-  EXPECT_EQ(kUnknownFormat, ErrorOf([&] { Load(old(4, false, 0), loaded); }));
+            ErrorOf([&] { LoadRecord(old(2, false, -3), loaded); }));
+  EXPECT_EQ(kUnknownFormat, ErrorOf([&] { LoadRecord(old(4, false, 0), loaded); }));
 }
 
 TEST(StudentResultPolicyTest, FlagsKeepTheirPlacesInTheRecord) {
   // Setting each flag alone must change exactly its own byte of the record, in table order.
   TkvStudentResultPolicy none;
-  const std::string base = Record(none);
+  const std::string base = RecordOf(none);
   std::vector<bool TkvStudentResultPolicy::*> flags = {
       &TkvStudentResultPolicy::ResultsAvailable,
       &TkvStudentResultPolicy::TotalPartRightAvailable,
@@ -208,7 +182,7 @@ TEST(StudentResultPolicyTest, FlagsKeepTheirPlacesInTheRecord) {
   for (size_t i = 0; i < flags.size(); ++i) {
     TkvStudentResultPolicy one;
     one.*flags[i] = true;
-    const std::string record = Record(one);
+    const std::string record = RecordOf(one);
     ASSERT_EQ(base.size(), record.size());
     for (size_t at = 0; at < 13; ++at)
       EXPECT_EQ(at == i ? 1 : 0, record[firstFlag + at]) << "flag " << i << " byte " << at;
@@ -216,7 +190,7 @@ TEST(StudentResultPolicyTest, FlagsKeepTheirPlacesInTheRecord) {
     copy.Assign(one);
     EXPECT_TRUE(copy.*flags[i]);
     copy.Reset();
-    EXPECT_EQ(base, Record(copy));
+    EXPECT_EQ(base, RecordOf(copy));
   }
 }
 

@@ -13,25 +13,13 @@
 #include "persist/Exception.h"
 #include "persist/FastMemoryStream.h"
 #include "persist/ObjectStreaming.h"
+#include "support/RecordTestUtil.h"
 
 namespace kv {
 namespace {
 
-std::string Record(const TObject& object) {
-  TFastMemoryStream stream;
-  SaveObject(object, stream, false);
-  std::string bytes(static_cast<size_t>(stream.Size()), '\0');
-  stream.SetPosition(0);
-  stream.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-  return bytes;
-}
-
-void Load(const std::string& record, TObject& object) {
-  TFastMemoryStream stream;
-  stream.WriteBuffer(record.data(), static_cast<int32_t>(record.size()));
-  stream.SetPosition(0);
-  LoadObject(stream, stream.Size(), object);
-}
+using testutil::LoadRecord;
+using testutil::RecordOf;
 
 void Customise(TkvTestProfile& profile) {
   profile.SetTitle("\xCA\xEE\xED\xF2\xF0\xEE\xEB\xFC");  // "Контроль"
@@ -61,16 +49,16 @@ TEST(TestProfileTest, RoundTripAssignAndReset) {
   TkvTestProfile profile;
   Customise(profile);
   TkvTestProfile copy;
-  Load(Record(profile), copy);
-  EXPECT_EQ(Record(profile), Record(copy));
+  LoadRecord(RecordOf(profile), copy);
+  EXPECT_EQ(RecordOf(profile), RecordOf(copy));
   EXPECT_EQ(30, copy.Configuration().TimeLimitMinutes());
   EXPECT_EQ("5", copy.MarkScale().MarkFor(0.95f));
 
   TkvTestProfile assigned;
   assigned.Assign(profile);
-  EXPECT_EQ(Record(profile), Record(assigned));
+  EXPECT_EQ(RecordOf(profile), RecordOf(assigned));
   assigned.Reset();
-  EXPECT_EQ(Record(TkvTestProfile()), Record(assigned));
+  EXPECT_EQ(RecordOf(TkvTestProfile()), RecordOf(assigned));
 }
 
 TEST(TestProfileTest, NewerFormatsAreRejected) {
@@ -106,10 +94,10 @@ TEST(TestProfileTest, CollectionHoldsProfilesInOrderAndIsRegistered) {
     collection.Add(std::move(profile));
   }
   TkvTestProfileCollection copy;
-  Load(Record(collection), copy);
+  LoadRecord(RecordOf(collection), copy);
   ASSERT_EQ(2, copy.Count());
   EXPECT_EQ("second", copy.Profiles(1).Title());
-  EXPECT_EQ(Record(collection), Record(copy));
+  EXPECT_EQ(RecordOf(collection), RecordOf(copy));
   try {
     copy.Profiles(2);
     FAIL();

@@ -13,22 +13,16 @@
 #include "questions/TestAnswer.h"
 #include "questions/TestQuestion.h"
 #include "questions/TestQuestionState.h"
+#include "support/RecordTestUtil.h"
 
 namespace kv {
 namespace {
 
+using testutil::RecordOf;
+
 void RegisterOnce() {
   static std::once_flag once;
   std::call_once(once, RegisterProgramClasses);
-}
-
-std::string Record(const TObject& object) {
-  TFastMemoryStream stream;
-  SaveObject(object, stream, true);
-  std::string bytes(static_cast<size_t>(stream.Size()), '\0');
-  stream.SetPosition(0);
-  stream.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-  return bytes;
 }
 
 std::string TestRecord(int questions, bool disabled = false) {
@@ -43,7 +37,7 @@ std::string TestRecord(int questions, bool disabled = false) {
     question->SetDisabled(disabled);
     test.Section().AddQuestion(std::move(question));
   }
-  return Record(test);
+  return RecordOf(test, true);
 }
 
 // The payload after the title: length-prefixed test and profile records, as the container holds.
@@ -72,7 +66,7 @@ std::string LaunchError(const std::string& payload) {
 }
 
 TEST(SessionLaunchTest, ReadsTheTestAndTheProfileAndPlansTheSession) {
-  const std::string payload = Payload(TestRecord(3), Record(TkvTestProfile()));
+  const std::string payload = Payload(TestRecord(3), RecordOf(TkvTestProfile(), true));
   TFastMemoryStream stream;
   stream.WriteBuffer(payload.data(), static_cast<int32_t>(payload.size()));
   stream.SetPosition(0);
@@ -86,13 +80,13 @@ TEST(SessionLaunchTest, ALengthFieldLargerThanTheRecordStillLoads) {
   const std::string test = TestRecord(1);
   // The reader is bounded by the length but ends at the record's own end, where the profile's
   // length field follows.
-  EXPECT_EQ("(launched)", LaunchError(Payload(test, Record(TkvTestProfile()),
+  EXPECT_EQ("(launched)", LaunchError(Payload(test, RecordOf(TkvTestProfile(), true),
                                               static_cast<int32_t>(test.size()) + 1000)));
 }
 
 TEST(SessionLaunchTest, LaunchErrors) {
   const std::string test = TestRecord(1);
-  const std::string profile = Record(TkvTestProfile());
+  const std::string profile = RecordOf(TkvTestProfile(), true);
   std::string newerProfile = profile;
   // The profile's first value is its format word, right after the 12-byte header and the name.
   const size_t formatAt = 4 + 4 + std::string("kvTestProfile").size() + 8;

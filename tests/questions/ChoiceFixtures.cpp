@@ -9,6 +9,7 @@
 #include "persist/ObjectStreaming.h"
 #include "persist/StreamIO.h"
 #include "questions/MultipleChoiceClasses.h"
+#include "support/RecordTestUtil.h"
 
 namespace kv::choicetest {
 
@@ -29,28 +30,13 @@ class TRegisteredClasses : public ::testing::Environment {
 
 }  // namespace
 
-std::string RecordOf(const TObject& object) {
-  TFastMemoryStream stream;
-  SaveObject(object, stream, false);
-  stream.Seek(0, TSeekOrigin::Beginning);
-  return ReadRest(stream);
-}
+std::string RecordOf(const TObject& object) { return testutil::RecordOf(object); }
 
-void LoadRecord(std::string_view record, TObject& object) {
-  TFastMemoryStream stream;
-  stream.Write(record.data(), static_cast<int32_t>(record.size()));
-  stream.Seek(0, TSeekOrigin::Beginning);
-  LoadObject(stream, stream.Size(), object);
-}
+void LoadRecord(std::string_view record, TObject& object) { testutil::LoadRecord(record, object); }
 
 std::string WrittenRecord(std::string_view typeName,
                           const std::function<void(TBagWriter&)>& write) {
-  TFastMemoryStream stream;
-  TBagWriter writer(stream, typeName);
-  write(writer);
-  writer.Commit();
-  stream.Seek(0, TSeekOrigin::Beginning);
-  return ReadRest(stream);
+  return testutil::HandRecord(typeName, write);
 }
 
 std::string ErrorOf(const std::function<void()>& action) {
