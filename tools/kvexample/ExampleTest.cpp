@@ -6,6 +6,11 @@
 #include "model/kvSection.h"
 #include "paper/Paper.h"
 #include "persist/Cp1251.h"
+#include "model/ContentItem.h"
+#include "questions/BasicTextPattern.h"
+#include "questions/CompositeTextPattern.h"
+#include "questions/SequenceQuestion.h"
+#include "questions/SimpleQuestion.h"
 #include "questions/TestAnswer.h"
 #include "questions/TestQuestion.h"
 #include "questions/TestQuestionState.h"
@@ -37,6 +42,33 @@ std::unique_ptr<TTestQuestion> Choice(std::string_view question, std::initialize
   return choice;
 }
 
+// A typed answer: the first pattern is the right answer, with full credit.
+std::unique_ptr<TSimpleQuestion> Typed(std::string_view question, std::string_view answer,
+                                       bool numeric = false) {
+  auto typed = std::make_unique<TSimpleQuestion>();
+  typed->Question().SetPlainText(Text(question));
+  auto pattern = std::make_unique<TBasicTextPattern>();
+  pattern->SetDefaults();
+  pattern->SetCriterionText(Text(answer));
+  pattern->SetQuality(1);
+  pattern->SetIsNumberAware(numeric);
+  typed->RightAnswer().Add(std::move(pattern));
+  return typed;
+}
+
+// Items to be put in order, given in their right order.
+std::unique_ptr<TSequenceQuestion> Ordering(std::string_view question,
+                                            std::initializer_list<std::string_view> items) {
+  auto ordering = std::make_unique<TSequenceQuestion>();
+  ordering->Question().SetPlainText(Text(question));
+  for (const std::string_view item : items) {
+    auto content = std::make_unique<TContentItem>();
+    content->Content().SetPlainText(Text(item));
+    ordering->Sequence().Add(std::move(content));
+  }
+  return ordering;
+}
+
 std::unique_ptr<TkvSection> Section(std::string_view name) {
   auto section = std::make_unique<TkvSection>();
   section->SetName(Text(name));
@@ -57,6 +89,8 @@ std::unique_ptr<TkvTest> MakeExampleTest() {
                                  {{"12", true}, {"14", false}, {"21", true}, {"25", false}}, 2));
   arithmetic->AddQuestion(Choice("Чему равна половина от четверти?",
                                  {{"1/6", false}, {"1/8", true}, {"1/2", false}}));
+  arithmetic->AddQuestion(Typed("Сколько будет 0,5 + 0,25? Введите число.", "0,75", true));
+  arithmetic->AddQuestion(Ordering("Расположите дроби по возрастанию.", {"1/4", "1/3", "1/2", "2/3"}));
   test->Section().AddSection(std::move(arithmetic));
 
   auto geography = Section("География");
@@ -64,6 +98,9 @@ std::unique_ptr<TkvTest> MakeExampleTest() {
                                 {{"Волга", true}, {"Дунай", false}, {"Днепр", false}, {"Рейн", false}}));
   geography->AddQuestion(Choice("Какие из этих городов стоят на Волге?",
                                 {{"Казань", true}, {"Самара", true}, {"Пермь", false}, {"Новгород", false}}, 2));
+  geography->AddQuestion(Typed("Назовите столицу России.", "Москва"));
+  geography->AddQuestion(Ordering("Расположите города с запада на восток.",
+                                  {"Калининград", "Москва", "Новосибирск", "Владивосток"}));
   test->Section().AddSection(std::move(geography));
 
   auto language = Section("Русский язык");
