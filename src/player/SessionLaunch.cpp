@@ -5,6 +5,8 @@
 #include "persist/Assert.h"
 #include "persist/ObjectStreaming.h"
 #include "persist/StreamIO.h"
+#include "questions/ClassificationClasses.h"
+#include "questions/MatchingClasses.h"
 #include "questions/MultipleChoiceClasses.h"
 #include "questions/OrderingClasses.h"
 #include "questions/TextInputClasses.h"
@@ -39,7 +41,8 @@ std::unique_ptr<TkvLocalTestSessionConnector> ReadSession(
 void RegisterProgramClasses() {
   RegisterProfileClasses();
   RegisterTestModelClasses();
-  // The classification and matching groups come here.
+  RegisterClassificationClasses();
+  RegisterMatchingClasses();
   RegisterOrderingClasses();
   RegisterTextInputClasses();
   RegisterMultipleChoiceClasses();

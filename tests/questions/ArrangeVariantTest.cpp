@@ -1,0 +1,265 @@
+#include "questions/kvaltSpawnArrangeQuestion.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "ChoiceFixtures.h"
+#include "DragFixtures.h"
+#include "SequenceFixtures.h"
+#include "model/AlterantList.h"
+#include "model/ModifierList.h"
+#include "model/kvSection.h"
+#include "model/kvTest.h"
+#include "model/kvmodSetWeight.h"
+#include "paper/Paper.h"
+#include "questions/ArrangeQuestion.h"
+#include "questions/TestQuestion.h"
+
+namespace kv {
+namespace {
+
+using choicetest::ErrorOf;
+using choicetest::LoadRecord;
+using choicetest::RecordOf;
+using choicetest::TScriptedRandom;
+using dragtest::ChiSquare;
+using dragtest::ItemTexts;
+using dragtest::MakeArrangeQuestion;
+using sequencetest::TSeededRandom;
+using ::testing::MatchesRegex;
+
+using Ints = std::vector<int32_t>;
+using Placement = TArrangePlacementInfoArray;
+using TScope = dragtest::TRandomSourceScope<TArrangeQuestion>;
+// A placement as a sortable value.
+using Pairs = std::vector<std::pair<int32_t, int32_t>>;
+
+constexpr const char* kAlterantAssertion =
+    R"(Assertion failure \(src/questions/kvaltSpawnArrangeQuestion\.cpp, line [0-9]+\))";
+
+Pairs PairsOf(const Placement& placement) {
+  Pairs pairs;
+  for (const TArrangePlacementInfo& info : placement)
+    pairs.emplace_back(info.CategoryIndex, info.ItemIndex);
+  return pairs;
+}
+
+std::string TitleTexts(const TArrangeQuestion& question) {
+  std::string texts;
+  for (int c = 0; c < question.CategoryCount(); ++c)
+    texts += question.Category(c).Title().Content().GetText();
+  return texts;
+}
+
+TEST(ArrangeVariantTest, DrawingFollowsTheDrawsInOrder) {
+  // Categories of 3, 2, 0 and 2 items; 4 items, at least 1 of each category.
+  const auto question = MakeArrangeQuestion({3, 2, 0, 2}, 4, 1);
+  // The minimum, from the last pool to the first: d1 (at 1 of 2), b0 (at 0 of 2), a2 (at 2 of
+  // 3). Then one more: the pool at 2 of the 3 left (d), its only item d0. The permutation of the
+  // four exchanges 3 with 0, keeps 2, exchanges 1 with 0.
+  TScriptedRandom random({1, 0, 2, 2, 0, 0, 2, 0});
+  const auto alterant = TkvaltSpawnArrangeQuestion::Draw(*question, random.Source());
+  EXPECT_EQ((Ints{2, 2, 3, 3, 1, 4, 3, 2}), random.Asked());
+  EXPECT_EQ((Placement{{1, 0}, {3, 0}, {0, 2}, {3, 1}}), alterant->Placement());
+
+  alterant->Apply(*question);
+  EXPECT_EQ("b0d0a2d1", ItemTexts(question->Right()));
+  EXPECT_EQ((Ints{1, 3, 0, 3}), question->State().Answer());
+  // The copy keeps the titles only.
+  EXPECT_EQ("K0K1K2K3", TitleTexts(*question));
+  EXPECT_EQ(0, question->TotalItemCount());
+}
+
+struct TShapeCase {
+  std::vector<int> counts;
+  int32_t itemsUsed;
+  int32_t minimum;
+  int offered;
+  std::vector<int> perCategory;  // empty: not fixed
+};
+
+// Whatever is drawn: the counts asked for, each item at most once, the minimum of each category,
+// and a State that names the category of every offered item.
+TEST(ArrangeVariantTest, VariantsHaveTheCountsAskedFor) {
+  const TShapeCase cases[] = {
+      {{4, 1, 0}, 0, 0, 5, {4, 1, 0}},  // everything, shuffled
+      {{4, 1, 0}, 3, 1, 3, {2, 1, 0}},  // b0 always, and two of category 0
+      {{3, 3}, 2, 2, 4, {2, 2}},        // the minimum wins over ItemsUsed
+      {{3, 3}, 9, 0, 6, {3, 3}},        // more items asked for than there are
+      {{2, 5}, 4, 3, 5, {2, 3}},        // a category with fewer items than the minimum
+      {{4, 4}, 0, 3, 8, {4, 4}},        // a minimum does nothing when every item is offered
+      {{0, 0}, 3, 1, 0, {0, 0}},       {{}, 0, 0, 0, {}},
+      {{1, 1, 1}, 2, 0, 2, {}},        {{10, 3, 7}, 8, 2, 8, {}},
+  };
+  TSeededRandom random("shapes");
+  for (const TShapeCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.counts) + " " + std::to_string(c.itemsUsed) + "/" +
+                 std::to_string(c.minimum));
+    for (int draw = 0; draw < 20; ++draw) {
+      const auto question = MakeArrangeQuestion(c.counts, c.itemsUsed, c.minimum);
+      const auto alterant = TkvaltSpawnArrangeQuestion::Draw(*question, random.Source());
+      Pairs pairs = PairsOf(alterant->Placement());
+      ASSERT_EQ(static_cast<size_t>(c.offered), pairs.size());
+      std::sort(pairs.begin(), pairs.end());
+      ASSERT_TRUE(std::adjacent_find(pairs.begin(), pairs.end()) == pairs.end());
+      std::vector<int> perCategory(c.counts.size(), 0);
+      for (const auto& [category, item] : pairs) ++perCategory[static_cast<size_t>(category)];
+      if (!c.perCategory.empty()) {
+        ASSERT_EQ(c.perCategory, perCategory);
+      }
+      for (size_t k = 0; k < c.counts.size(); ++k)
+        ASSERT_GE(perCategory[k], std::min(c.minimum, c.counts[k]));
+
+      alterant->Apply(*question);
+      const Ints& answer = question->State().Answer();
+      ASSERT_EQ(static_cast<size_t>(c.offered), answer.size());
+      ASSERT_EQ(c.offered, question->Right().Count());
+      for (int i = 0; i < c.offered; ++i)
+        ASSERT_EQ('a' + answer[static_cast<size_t>(i)],
+                  question->Right().Items(i).Content().GetText()[0]);
+      ASSERT_EQ(0, question->TotalItemCount());
+    }
+  }
+}
+
+struct TDistributionCase {
+  std::vector<int> counts;
+  int32_t itemsUsed;
+  int32_t minimum;
+  // The sets of items offered with their probabilities; every order of a set is equally likely.
+  std::vector<std::pair<Pairs, double>> sets;
+  double quantile;  // the 0.999 quantile of chi-square with (variants - 1) degrees of freedom
+};
+
+// The drawn variants follow the distribution the drawing defines. Every order is equally likely;
+// an item is drawn by first choosing a category with items left, so b0, alone in its category,
+// is offered more often than each of a0 and a1. The source is the secure generator with a fixed
+// seed, so the check is the same on every run.
+TEST(ArrangeVariantTest, VariantsFollowTheDrawingsDistribution) {
+  const TDistributionCase cases[] = {
+      // All three items: 3! orders.
+      {{2, 1}, 0, 0, {{{{0, 0}, {0, 1}, {1, 0}}, 1.0}}, 20.515},
+      // Two items: {a0, a1} when category 0 is chosen twice (1/2 x 1/2); {a0, b0} either as a0
+      // then b0 (1/4 x 1/2) or as b0 then a0 (1/2 x 1/2); the same for {a1, b0}.
+      {{2, 1},
+       2,
+       0,
+       {{{{0, 0}, {0, 1}}, 0.25}, {{{0, 0}, {1, 0}}, 0.375}, {{{0, 1}, {1, 0}}, 0.375}},
+       20.515},
+      // One of each category by the minimum, then one more from either: each set of three of the
+      // four items with 1/4, in 3! orders.
+      {{2, 2},
+       3,
+       1,
+       {{{{0, 0}, {0, 1}, {1, 0}}, 0.25},
+        {{{0, 0}, {0, 1}, {1, 1}}, 0.25},
+        {{{0, 0}, {1, 0}, {1, 1}}, 0.25},
+        {{{0, 1}, {1, 0}, {1, 1}}, 0.25}},
+       49.728},
+  };
+  TSeededRandom random("uniformity");
+  constexpr int kDraws = 20000;
+  for (const TDistributionCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.counts) + " " + std::to_string(c.itemsUsed) + "/" +
+                 std::to_string(c.minimum));
+    std::map<Pairs, double> expected;
+    for (const auto& [set, probability] : c.sets) {
+      Pairs order = set;
+      std::sort(order.begin(), order.end());
+      std::vector<Pairs> orders;
+      do orders.push_back(order);
+      while (std::next_permutation(order.begin(), order.end()));
+      for (const Pairs& variant : orders) expected[variant] = probability / orders.size();
+    }
+    const auto question = MakeArrangeQuestion(c.counts, c.itemsUsed, c.minimum);
+    std::map<Pairs, int> seen;
+    for (int i = 0; i < kDraws; ++i)
+      ++seen[PairsOf(TkvaltSpawnArrangeQuestion::Draw(*question, random.Source())->Placement())];
+    EXPECT_EQ(expected.size(), seen.size());
+    EXPECT_LT(ChiSquare(seen, expected), c.quantile);
+  }
+}
+
+TEST(ArrangeVariantTest, TheSessionCopyIsRebuiltFromTheStoredAlterants) {
+  TkvTest test;
+  auto owned = MakeArrangeQuestion({4, 3, 2}, 5, 1);
+  TArrangeQuestion& question = *owned;
+  test.Section().AddQuestion(std::move(owned));
+  auto weight = std::make_unique<TkvmodSetWeight>();
+  weight->SetNewWeight(3);
+  question.Modifiers().Add(std::move(weight));
+
+  TSeededRandom random("session");
+  TScope scope(random.Source());
+  TkvAlterantList alterants;
+  const std::unique_ptr<TQuestion> planned = question.MakeModifiedCopy(alterants);
+
+  // The type's own variation comes first, before the question's modifiers.
+  ASSERT_EQ(2, alterants.Count());
+  ASSERT_TRUE(Is<TkvaltSpawnArrangeQuestion>(alterants.Items(0)));
+  const auto& copy = static_cast<const TArrangeQuestion&>(*planned);
+  EXPECT_EQ(5, copy.Right().Count());
+  EXPECT_EQ(5u, copy.State().Answer().size());
+  EXPECT_EQ(0, copy.TotalItemCount());
+  EXPECT_EQ(3, copy.Points());
+
+  // The plan keeps the alterants as a record; the rebuilt copy equals the planned one.
+  TkvAlterantList stored;
+  LoadRecord(RecordOf(alterants), stored);
+  std::unique_ptr<TQuestion> rebuilt = question.Clone();
+  stored.ApplyAll(*rebuilt);
+  EXPECT_EQ(RecordOf(*planned), RecordOf(*rebuilt));
+  // The test's own question is untouched.
+  EXPECT_EQ(9, question.TotalItemCount());
+  EXPECT_EQ(0, question.Right().Count());
+}
+
+TEST(ArrangeVariantTest, TheDefaultSourceIsTheSecureOne) {
+  const auto question = MakeArrangeQuestion({2, 2}, 3);
+  TkvAlterantList alterants;
+  const std::unique_ptr<TQuestion> copy = question->Clone();
+  copy->AddDefaultAlterants(*copy, alterants);
+  ASSERT_EQ(1, alterants.Count());
+  EXPECT_EQ(3, static_cast<const TArrangeQuestion&>(*copy).Right().Count());
+}
+
+TEST(ArrangeVariantTest, PlacementsThatDoNotFitAreInternalErrors) {
+  // On a question of categories with 2, 0 and 1 items.
+  const Placement bad[] = {
+      {{0, 0}, {3, 0}},  // no category 3
+      {{-1, 0}},         // no category -1
+      {{0, 2}},          // no item 2 in category 0
+      {{1, 0}},          // category 1 has no items
+      {{2, -1}},
+      {{0, 1}, {2, 0}, {0, 1}},  // one item twice
+      {{INT32_MIN, INT32_MIN}},
+  };
+  for (const Placement& placement : bad) {
+    SCOPED_TRACE(::testing::PrintToString(PairsOf(placement)));
+    const auto question = MakeArrangeQuestion({2, 0, 1});
+    const std::string before = RecordOf(*question);
+    EXPECT_THAT(ErrorOf([&] { TkvaltSpawnArrangeQuestion(placement).Apply(*question); }),
+                MatchesRegex(kAlterantAssertion));
+    EXPECT_EQ(before, RecordOf(*question));
+  }
+  TTestQuestion other;
+  EXPECT_THAT(ErrorOf([&] { TkvaltSpawnArrangeQuestion(Placement{}).Apply(other); }),
+              MatchesRegex(kAlterantAssertion));
+}
+
+TEST(ArrangeVariantTest, ASourceAnsweringOutOfRangeIsAnInternalError) {
+  const auto question = MakeArrangeQuestion({3, 1}, 2);
+  EXPECT_THAT(
+      ErrorOf([&] { TkvaltSpawnArrangeQuestion::Draw(*question, [](int32_t n) { return n; }); }),
+      MatchesRegex(kAlterantAssertion));
+}
+
+}  // namespace
+}  // namespace kv
