@@ -2,6 +2,8 @@
 
 #include "model/EvaluationModel.h"
 #include "model/kvTest.h"
+#include "model/kvaltVars.h"
+#include "model/kvmodScript.h"
 #include "model/kvmodSetEvaluationModel.h"
 #include "model/kvmodSetWeight.h"
 
@@ -14,7 +16,9 @@ void RegisterTestModelClasses(TClassRegistry& registry) {
       &ClassOf<TevmLax>(),
       &ClassOf<TkvaltSetEvaluationModel>(),
       &ClassOf<TkvaltSetWeight>(),
-      // TkvaltVars, TkvArcTest, TkvmodScript slot in here.
+      &ClassOf<TkvaltVars>(),
+      // TkvArcTest slots in here.
+      &ClassOf<TkvmodScript>(),
       &ClassOf<TkvmodSetEvaluationModel>(),
       &ClassOf<TkvmodSetWeight>(),
       &ClassOf<TkvTest>(),

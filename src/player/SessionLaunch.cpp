@@ -1,6 +1,7 @@
 #include "player/SessionLaunch.h"
 
 #include "model/ProfileClasses.h"
+#include "model/ScriptEngineClasses.h"
 #include "model/TestModelClasses.h"
 #include "persist/Assert.h"
 #include "persist/ObjectStreaming.h"
@@ -46,7 +47,8 @@ void RegisterProgramClasses() {
   RegisterOrderingClasses();
   RegisterTextInputClasses();
   RegisterMultipleChoiceClasses();
-  // Then the views' group and the script engine's.
+  // The views' group comes here.
+  RegisterScriptEngineClasses();
 }
 
 }  // namespace kv

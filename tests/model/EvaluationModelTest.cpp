@@ -51,8 +51,8 @@ TEST(TestModelClassesTest, RegistersTheGroupInTheProgramsOrder) {
   std::vector<std::string> names;
   for (int i = 0; i < registry.Count(); ++i) names.push_back(registry.Descriptors(i).Name());
   EXPECT_EQ((std::vector<std::string>{"evmDichotomic", "evmLax", "kvaltSetEvaluationModel",
-                                      "kvaltSetWeight", "kvmodSetEvaluationModel", "kvmodSetWeight",
-                                      "kvTest"}),
+                                      "kvaltSetWeight", "kvaltVars", "kvmodScript",
+                                      "kvmodSetEvaluationModel", "kvmodSetWeight", "kvTest"}),
             names);
   EXPECT_EQ("Class \"evmDichotomic\" already registered.",
             ErrorOf([&] { RegisterTestModelClasses(registry); }));

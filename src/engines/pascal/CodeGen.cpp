@@ -1,5 +1,7 @@
 #include "engines/pascal/CodeGen.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 namespace kv::pascal {
@@ -63,10 +65,13 @@ class TGen {
     for (auto& [reg, type] : r.blocks)
       out_->blocks.emplace_back(static_cast<uint16_t>(reg), Layout(type));
     line_ = body->line;
+    lineMark_ = kNoLine;
+    lastTarget_ = -1;
     if (r.index == 0) Inits();
     Stmt(*body);
     line_ = endLine;
-    Emit(TOpcode::LINE);
+    lineMark_ = kNoLine;  // exit jumps arrive here
+    EmitLine();
     Emit(TOpcode::RET);
     if (maxTop_ > kMaxRegisters) Fail("Too many registers needed; simplify the routine.");
     out_->regCount = static_cast<uint16_t>(maxTop_);
@@ -106,8 +111,22 @@ class TGen {
     if (out_->code.size() > kMaxRoutineCode) Fail(fmt::format("Routine '{}' is too large.", sym_->name));
     return static_cast<int>(out_->code.size()) - 1;
   }
+  // The line hook runs once when control enters a source line. A statement on the line that the
+  // hook has just run for, with no way in from elsewhere (a jump target, a loop head), needs no
+  // LINE of its own; lineMark_ is that line at the current point of the code, or kNoLine.
+  void EmitLine() {
+    if (lineMark_ == line_) return;
+    Emit(TOpcode::LINE);
+    lineMark_ = line_;
+  }
+  // The mark where two ways of reaching a point meet.
+  static int Merge(int a, int b) { return a == b ? a : kNoLine; }
+
   int Here() const { return static_cast<int>(out_->code.size()); }
-  void Patch(int at, int target) { out_->code[static_cast<size_t>(at)].c = static_cast<uint16_t>(target); }
+  void Patch(int at, int target) {
+    out_->code[static_cast<size_t>(at)].c = static_cast<uint16_t>(target);
+    lastTarget_ = std::max(lastTarget_, target);
+  }
   void PatchAll(const std::vector<int>& at, int target) {
     for (int j : at) Patch(j, target);
   }
@@ -385,9 +404,15 @@ class TGen {
         Emit(TOpcode::CHRSTR, r, v.reg);
         return {r, true};
       }
-      case TConv::ToSingle:
-      case TConv::ToDouble:
       case TConv::Wrap: {
+        // Only a change of type: the value itself is cut where it is stored.
+        TVal v = Value(*e.base, dst);
+        if (dst < 0 || v.reg == dst) return {v.reg, false};
+        Emit(TOpcode::MOV, dst, v.reg);
+        return {dst, false};
+      }
+      case TConv::ToSingle:
+      case TConv::ToDouble: {
         TVal v = Value(*e.base);
         int r = dst >= 0 ? dst : Alloc();
         if (e.conv == TConv::Wrap) Emit(TOpcode::MOV, r, v.reg);
@@ -417,13 +442,31 @@ class TGen {
       case TBaseType::Integer: w = t->subrange ? -1 : static_cast<int>(TWrap::S32); break;
       default: break;
     }
-    if (w >= 0) Emit(TOpcode::WRAP, reg, reg, 0, w);
+    if (w < 0) return;
+    // Integer arithmetic that has just computed reg is cut in the same instruction, unless a
+    // jump lands between the two.
+    if (w == static_cast<int>(TWrap::S32) && !out_->code.empty() && lastTarget_ < Here()) {
+      TInstr& last = out_->code.back();
+      if (last.a == reg) {
+        switch (last.op) {
+          case TOpcode::ADD: last.op = TOpcode::ADD32; return;
+          case TOpcode::SUB: last.op = TOpcode::SUB32; return;
+          case TOpcode::ADDI: last.op = TOpcode::ADDI32; return;
+          default: break;
+        }
+      }
+    }
+    Emit(TOpcode::WRAP, reg, reg, 0, w);
   }
 
   // Whether a value of e is already within the range of t (no cut needed on store).
   static bool Fits(const TExpr& e, const TType* t) {
     if (e.isConst && e.value.kind == TKind::Int) return e.value.i >= t->low && e.value.i <= t->high;
     bool plain = e.kind == TExprKind::Name || e.kind == TExprKind::Index || e.kind == TExprKind::Field;
+    // A script function's result was cut to its type when it was assigned, like a variable.
+    if (e.kind == TExprKind::Call && e.base && e.base->symbol &&
+        e.base->symbol->kind == TSymKind::Routine && !e.base->symbol->routine->isNative)
+      plain = true;
     if (!plain) return false;
     const TType* s = e.type;
     if (IsReal(t)) return s->base == t->base || (t->base == TBaseType::Double && s->base == TBaseType::Single) ||
@@ -477,12 +520,20 @@ class TGen {
       Patch(j, Here());
       return {r, false};
     }
+    // A scalar result without a destination goes into the left operand's temporary, when it
+    // has one: it is read before it is written, and the value then needs no move down to where
+    // the expression's registers began.
+    const int mark = top_;
+    auto scalarTarget = [&](const TVal& x) {
+      if (dst >= 0) return dst;
+      return x.reg >= mark ? x.reg : Alloc();
+    };
     // Immediate forms for the common "x + 1", "x * 3", "x mod 7".
     if (IsInteger(e.type) && b.isConst && b.value.kind == TKind::Int && FitsI16(b.value.i) &&
         (e.op == TOp::Add || e.op == TOp::Sub || e.op == TOp::Mul ||
          ((e.op == TOp::IDiv || e.op == TOp::Mod) && b.value.i != 0))) {
       TVal x = Value(a);
-      int r = dst >= 0 ? dst : Alloc();
+      int r = scalarTarget(x);
       int64_t k = b.value.i;
       if (e.op == TOp::Sub && k != -32768) k = -k;
       TOpcode op = e.op == TOp::Add || e.op == TOp::Sub ? TOpcode::ADDI
@@ -494,7 +545,9 @@ class TGen {
     }
     TVal x = Value(a);
     TVal y = Value(b);
-    int r = dst >= 0 ? dst : Alloc();
+    const bool managed = l->base == TBaseType::String || l->base == TBaseType::Set ||
+                         e.type->base == TBaseType::String || e.type->base == TBaseType::Set;
+    int r = managed ? (dst >= 0 ? dst : Alloc()) : scalarTarget(x);
     // A destination that is also an operand must not be overwritten before both are read,
     // which every operation guarantees; only managed results need a fresh register.
     if (e.op == TOp::In) {
@@ -984,9 +1037,9 @@ class TGen {
       case TStmtKind::Compound:
         for (auto& x : s.body) Stmt(*x);
         break;
-      case TStmtKind::Assign: Emit(TOpcode::LINE); Assign(s); break;
+      case TStmtKind::Assign: EmitLine(); Assign(s); break;
       case TStmtKind::Call: {
-        Emit(TOpcode::LINE);
+        EmitLine();
         TVal v = Value(*s.target);
         if (s.target->symbol && s.target->symbol->kind == TSymKind::Routine &&
             s.target->symbol->routine->result)
@@ -994,17 +1047,22 @@ class TGen {
         break;
       }
       case TStmtKind::If: {
-        Emit(TOpcode::LINE);
+        EmitLine();
+        const int atCondition = lineMark_;
         std::vector<int> toElse;
         CondJump(*s.value, false, toElse);
         Stmt(*s.body[0]);
         if (s.other.empty()) {
           PatchAll(toElse, Here());
+          lineMark_ = Merge(lineMark_, atCondition);
         } else {
           int j = Emit(TOpcode::JMP);
+          const int afterThen = lineMark_;
           PatchAll(toElse, Here());
+          lineMark_ = atCondition;
           Stmt(*s.other[0]);
           Patch(j, Here());
+          lineMark_ = Merge(lineMark_, afterThen);
         }
         break;
       }
@@ -1012,7 +1070,8 @@ class TGen {
       case TStmtKind::For: For(s); break;
       case TStmtKind::While: {
         int top = Here();
-        Emit(TOpcode::LINE);
+        lineMark_ = kNoLine;
+        EmitLine();
         std::vector<int> exits;
         CondJump(*s.value, false, exits);
         loops_.push_back({{}, {}, tries_.size()});
@@ -1024,22 +1083,26 @@ class TGen {
         PatchAll(exits, Here());
         PatchAll(loop.breaks, Here());
         PatchAll(loop.continues, top);
+        lineMark_ = kNoLine;
         break;
       }
       case TStmtKind::Repeat: {
         int top = Here();
+        lineMark_ = kNoLine;
         loops_.push_back({{}, {}, tries_.size()});
         for (auto& x : s.body) Stmt(*x);
         TLoop loop = std::move(loops_.back());
         loops_.pop_back();
         int cond = Here();
         line_ = s.endLine;
-        Emit(TOpcode::LINE);
+        lineMark_ = kNoLine;  // continue jumps arrive here
+        EmitLine();
         std::vector<int> back;
         CondJump(*s.value, false, back);
         PatchAll(back, top);
         PatchAll(loop.breaks, Here());
         PatchAll(loop.continues, cond);
+        lineMark_ = kNoLine;
         break;
       }
       case TStmtKind::TryExcept: {
@@ -1051,10 +1114,12 @@ class TGen {
         Emit(TOpcode::ENDTRY);
         int j = Emit(TOpcode::JMP);
         Patch(t, Here());
+        lineMark_ = kNoLine;  // an error anywhere in the body arrives here
         for (auto& x : s.other) Stmt(*x);
         tries_.pop_back();
         Emit(TOpcode::POPEXC);
         Patch(j, Here());
+        lineMark_ = kNoLine;
         break;
       }
       case TStmtKind::TryFinally: {
@@ -1066,12 +1131,14 @@ class TGen {
         Emit(TOpcode::ENDTRY);
         Emit(TOpcode::PUSHOK);
         Patch(t, Here());
+        lineMark_ = kNoLine;
         for (auto& x : s.other) Stmt(*x);
         tries_.pop_back();
         Emit(TOpcode::ENDFIN);
+        lineMark_ = kNoLine;
         break;
       }
-      case TStmtKind::Raise: Emit(TOpcode::LINE); Emit(TOpcode::RERAISE); break;
+      case TStmtKind::Raise: EmitLine(); Emit(TOpcode::RERAISE); break;
     }
     top_ = mark;
   }
@@ -1126,7 +1193,8 @@ class TGen {
   }
 
   void Case(TStmt& s) {
-    Emit(TOpcode::LINE);
+    EmitLine();
+    const int atSelector = lineMark_;
     int sel = Alloc();
     Into(*s.value, sel);
     std::vector<int> ends;
@@ -1150,14 +1218,16 @@ class TGen {
     ends.push_back(Emit(TOpcode::JMP));
     for (size_t a = 0; a < s.arms.size(); ++a) {
       PatchAll(toArm[a], Here());
+      lineMark_ = atSelector;
       Stmt(*s.arms[a].stmt);
       ends.push_back(Emit(TOpcode::JMP));
     }
     PatchAll(ends, Here());
+    lineMark_ = kNoLine;
   }
 
   void For(TStmt& s) {
-    Emit(TOpcode::LINE);
+    EmitLine();
     TExpr& v = *s.target;
     const TSymbol* var = v.symbol;
     bool direct = IsRegisterVar(var);
@@ -1167,6 +1237,7 @@ class TGen {
     Into(*s.limit, limit);
     int skip = Emit(s.downto ? TOpcode::JLT : TOpcode::JGT, counter, limit);
     int body = Here();
+    lineMark_ = kNoLine;  // the loop's back edge arrives here
     if (!direct) {
       if (var->level == 0) {
         Emit(TOpcode::SETG, var->reg, counter);
@@ -1187,6 +1258,7 @@ class TGen {
     PatchAll(loop.continues, next);
     Patch(skip, Here());
     PatchAll(loop.breaks, Here());
+    lineMark_ = kNoLine;
   }
 
   TSema& sema_;
@@ -1197,6 +1269,9 @@ class TGen {
   std::vector<int32_t>* lines_ = nullptr;
   int top_ = 0, maxTop_ = 0;
   int line_ = 0;
+  static constexpr int kNoLine = -1;
+  int lineMark_ = kNoLine;
+  int lastTarget_ = -1;  // the highest jump target patched so far in the routine
   std::vector<TLoop> loops_;
   std::vector<TTry> tries_;
   std::vector<std::pair<const TType*, const TType*>> dynTypes_;

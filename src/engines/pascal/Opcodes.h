@@ -125,7 +125,10 @@ namespace kv::pascal {
   X(FORMAT,   R, R, R, U, "R[a] := Format(R[b], x args as (kind, value) pairs from R[c])") \
   X(SCOPY,    R, R, _, _, "R[a] := Copy(R[b], R[b+1], R[b+2])")                           \
   X(SDELETE,  R, R, _, _, "Delete(*R[a], R[b], R[b+1])")                                  \
-  X(SINSERT,  R, R, R, _, "Insert(R[a], *R[b], R[c])")
+  X(SINSERT,  R, R, R, _, "Insert(R[a], *R[b], R[c])")                                   \
+  X(ADD32,    R, R, R, _, "R[a] := R[b] + R[c] cut to 32 bits, signed (ADD, WRAP S32)")  \
+  X(SUB32,    R, R, R, _, "R[a] := R[b] - R[c] cut to 32 bits, signed")                   \
+  X(ADDI32,   R, R, I, _, "R[a] := R[b] + c cut to 32 bits, signed")
 
 enum class TOpcode : uint8_t {
 #define KV_PASCAL_ENUM(name, a, b, c, x, doc) name,
@@ -136,7 +139,7 @@ enum class TOpcode : uint8_t {
 #define KV_PASCAL_COUNT(name, a, b, c, x, doc) +1
 inline constexpr int kOpcodeCount = 0 KV_PASCAL_OPCODES(KV_PASCAL_COUNT);
 #undef KV_PASCAL_COUNT
-static_assert(kOpcodeCount == 111, "update the opcode count when the table changes");
+static_assert(kOpcodeCount == 114, "update the opcode count when the table changes");
 static_assert(kOpcodeCount <= 256, "opcodes are one byte");
 
 // Operand kinds of the table.

@@ -54,6 +54,9 @@ inline int64_t Mod(int64_t a, int64_t b) {
   return a % b;
 }
 
+// The low 32 bits of a wrapped 64-bit result, as a signed Integer.
+inline int64_t Wrap32(uint64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
+
 int64_t Wrap(int64_t v, uint8_t width) {
   switch (static_cast<TWrap>(width)) {
     case TWrap::S8: return static_cast<int8_t>(static_cast<uint8_t>(v));
@@ -94,7 +97,13 @@ TVM::TVM(const TModule& module, const TDebugInfo& debug, std::vector<THostFuncti
     : module_(module), debug_(debug), natives_(std::move(natives)), hook_(std::move(hook)),
       limits_(limits), heap_(module.layouts, limits.memoryBytes),
       stack_(new TSlot[limits.stackSlots]), stackEnd_(stack_.get() + limits.stackSlots) {
-  frames_.reserve(static_cast<size_t>(limits_.maxDepth) + 1);
+  frames_.Reserve(static_cast<size_t>(std::max(limits_.maxDepth, 0)) + 2);
+  managed_.resize(module_.routines.size());
+  for (size_t i = 0; i < module_.routines.size(); ++i) {
+    const auto& kinds = module_.routines[i].kinds;
+    for (size_t k = 1; k < kinds.size(); ++k)
+      if (IsManaged(kinds[k])) managed_[i].push_back(static_cast<uint16_t>(k));
+  }
 }
 
 TVM::~TVM() = default;
@@ -125,8 +134,8 @@ void TVM::EnterFrame(const TRoutine& r, int32_t index, TSlot* base, const TInstr
 void TVM::LeaveFrame(bool includeResult) {
   const TFrame& f = frames_.back();
   const auto& kinds = f.routine->kinds;
-  for (size_t i = includeResult ? 0 : 1; i < kinds.size(); ++i)
-    if (IsManaged(kinds[i])) heap_.Free(kinds[i], f.base[i]);
+  if (includeResult && !kinds.empty() && IsManaged(kinds[0])) heap_.Free(kinds[0], f.base[0]);
+  for (uint16_t i : managed_[static_cast<size_t>(f.index)]) heap_.Free(kinds[i], f.base[i]);
   frames_.pop_back();
 }
 
@@ -252,6 +261,9 @@ void TVM::Execute() {
           case TOpcode::DIV: RA.i = Div(RB.i, RC.i); break;
           case TOpcode::MOD: RA.i = Mod(RB.i, RC.i); break;
           case TOpcode::ADDI: RA.i = Add(RB.i, IMM_C); break;
+          case TOpcode::ADD32: RA.i = Wrap32(RB.i + static_cast<uint64_t>(RC.i)); break;
+          case TOpcode::SUB32: RA.i = Wrap32(RB.i - static_cast<uint64_t>(RC.i)); break;
+          case TOpcode::ADDI32: RA.i = Wrap32(RB.i + static_cast<uint64_t>(IMM_C)); break;
           case TOpcode::MULI: RA.i = Mul(RB.i, IMM_C); break;
           case TOpcode::DIVI: RA.i = Div(RB.i, IMM_C); break;
           case TOpcode::MODI: RA.i = Mod(RB.i, IMM_C); break;

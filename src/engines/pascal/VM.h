@@ -99,7 +99,27 @@ class TVM {
   THeap heap_;
   std::unique_ptr<TSlot[]> stack_;
   TSlot* stackEnd_ = nullptr;
-  std::vector<TFrame> frames_;
+  // The call stack: room for the deepest nesting the limits allow is taken up front, so a call
+  // never allocates or checks capacity (EnterFrame checks the depth first).
+  class TFrameStack {
+   public:
+    void Reserve(size_t capacity) { items_.reset(new TFrame[capacity]); }
+    bool empty() const { return size_ == 0; }
+    size_t size() const { return size_; }
+    TFrame& back() { return items_[size_ - 1]; }
+    const TFrame& back() const { return items_[size_ - 1]; }
+    TFrame& operator[](size_t i) { return items_[i]; }
+    void push_back(const TFrame& f) { items_[size_++] = f; }
+    void pop_back() { --size_; }
+
+   private:
+    std::unique_ptr<TFrame[]> items_;
+    size_t size_ = 0;
+  };
+
+  TFrameStack frames_;
+  // Per routine: the registers after the result that own heap values (what leaving must free).
+  std::vector<std::vector<uint16_t>> managed_;
   std::vector<THandler> handlers_;
   std::vector<TPending> pending_;
   int faultLine_ = 0;

@@ -1,0 +1,133 @@
+#include "model/kvVar.h"
+
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "ModelFixture.h"
+#include "model/kvVarList.h"
+#include "persist/BagWriter.h"
+#include "persist/ObjectStreaming.h"
+
+namespace kv::modeltest {
+namespace {
+
+constexpr const char* kUnknownFormat =
+    "Неизвестный формат данных. Для работы с этим файлом нужно установить обновленную версию "
+    "программы.";
+
+std::unique_ptr<TkvVar> Var(const AnsiString& name, double value) {
+  auto var = std::make_unique<TkvVar>();
+  var->SetName(name);
+  var->SetDouble(value);
+  return var;
+}
+
+TEST(ScriptVarTest, AsText) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case reals[] = {
+      {2.5, "2,5"},        {3.0, "3"},        {1.23456, "1,235"},  {0.1 + 0.2, "0,3"},
+      {-2.0, "-2"},        {0.0005, "0,001"}, {-0.0004, "0"},      {-1234567.8915, "-1234567,892"},
+      {1e20, "1E20"},      {0.0, "0"},
+  };
+  for (const Case& c : reals) EXPECT_EQ(c.text, Var("x", c.value)->AsText()) << c.value;
+
+  TkvVar var;
+  var.SetInt64(std::numeric_limits<int64_t>::min());
+  EXPECT_EQ("-9223372036854775808", var.AsText());
+  var.SetInt64(42);
+  EXPECT_EQ("42", var.AsText());
+  var.SetString(Ansi("a,b $(x)"));
+  EXPECT_EQ(Ansi("a,b $(x)"), var.AsText());
+}
+
+TEST(ScriptVarTest, EachSetterKeepsOnlyItsValue) {
+  TkvVar var;
+  var.SetDouble(1.5);
+  var.SetString("s");
+  EXPECT_EQ(TkvVar::kString, var.VarType());
+  EXPECT_EQ(0.0, var.DoubleValue());
+  var.SetInt64(7);
+  EXPECT_EQ(TkvVar::kInt64, var.VarType());
+  EXPECT_EQ("", var.StringValue());
+  var.SetDouble(0.25);
+  EXPECT_EQ(0, var.Int64Value());
+  EXPECT_EQ(0.25, var.DoubleValue());
+
+  const uint64_t version = var.Version();
+  var.SetName("");
+  EXPECT_EQ(version, var.Version());
+  var.SetDouble(0.25);  // every value setter is a change
+  EXPECT_GT(var.Version(), version);
+}
+
+TEST(ScriptVarTest, RecordsRoundTrip) {
+  TkvVarList list;
+  auto text = std::make_unique<TkvVar>();
+  text->SetName(Ansi("Имя"));
+  text->SetString(Ansi("значение"));
+  auto number = std::make_unique<TkvVar>();
+  number->SetName("n");
+  number->SetInt64(-5);
+  list.Add(std::move(text));
+  list.Add(std::move(number));
+  list.Add(Var("x", -0.1));
+
+  TkvVarList copy;
+  LoadRecord(RecordOf(list), copy);
+  ASSERT_EQ(3, copy.Count());
+  EXPECT_TRUE(ObjectsEqual(list, copy));
+  EXPECT_EQ(Ansi("Имя"), copy.Items(0).Name());
+  EXPECT_EQ(Ansi("значение"), copy.Items(0).StringValue());
+  EXPECT_EQ(-5, copy.Items(1).Int64Value());
+  EXPECT_EQ(-0.1, copy.Items(2).DoubleValue());
+  EXPECT_TRUE(ObjectsEqual(copy.Items(2), *copy.Items(2).Clone()));
+
+  // Reading replaces what the list held.
+  LoadRecord(RecordOf(TkvVarList()), copy);
+  EXPECT_EQ(0, copy.Count());
+}
+
+TEST(ScriptVarTest, BadRecordsFail) {
+  TkvVar var;
+  EXPECT_EQ("Unknown variable type 3.", ErrorOf([&] {
+              LoadRecord(BuildRecord("kvVar",
+                                     [](TBagWriter& w) {
+                                       w.WriteFormat(1);
+                                       w.WriteString("x", "Name");
+                                       w.WriteByte(3, "VarType");
+                                     }),
+                         var);
+            }));
+  EXPECT_EQ(kUnknownFormat, ErrorOf([&] {
+              LoadRecord(BuildRecord("kvVar", [](TBagWriter& w) { w.WriteFormat(2); }), var);
+            }));
+  TkvVarList list;
+  EXPECT_EQ(kUnknownFormat, ErrorOf([&] {
+              LoadRecord(BuildRecord("kvVarList", [](TBagWriter& w) { w.WriteFormat(2); }), list);
+            }));
+}
+
+TEST(ScriptVarTest, ListIndexAndChanges) {
+  TkvVarList list;
+  EXPECT_EQ("Bad variable index 0 (count = 0).", ErrorOf([&] { list.Items(0); }));
+  uint64_t version = list.Version();
+  list.Clear();
+  EXPECT_EQ(version, list.Version());
+  list.Add(Var("a", 1));
+  EXPECT_GT(list.Version(), version);
+  EXPECT_EQ("Bad variable index -1 (count = 1).", ErrorOf([&] { list.Items(-1); }));
+  version = list.Version();
+  list.Items(0).SetDouble(2);  // a variable's change reaches the list
+  EXPECT_GT(list.Version(), version);
+  version = list.Version();
+  list.Clear();
+  EXPECT_GT(list.Version(), version);
+  EXPECT_EQ(0, list.Count());
+}
+
+}  // namespace
+}  // namespace kv::modeltest

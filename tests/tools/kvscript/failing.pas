@@ -1,0 +1,5 @@
+var n: Integer;
+begin
+  n := 1;
+  Error('Нет решения');
+end.
