@@ -4,6 +4,7 @@
 
 #include <mutex>
 
+#include "model/Question.h"
 #include "model/kvSection.h"
 #include "persist/FastMemoryStream.h"
 #include "persist/ObjectStreaming.h"
@@ -35,6 +36,14 @@ TEST(ExampleTestTest, LoadsFromItsRecordsAndPlansEveryQuestion) {
   EXPECT_EQ(test->Section().FlatQuestionCount(), connector->Plan().Count());
   EXPECT_TRUE(connector->Profile().ResultPolicy().ResultsAvailable);
   EXPECT_EQ(20, connector->Profile().Configuration().TimeLimitMinutes());
+
+  // The scripted question shows drawn numbers, not its placeholders.
+  std::vector<std::unique_ptr<TQuestion>> questions;
+  connector->GetQuestions(questions);
+  ASSERT_EQ(static_cast<size_t>(connector->Plan().Count()), questions.size());
+  for (const auto& question : questions)
+    EXPECT_EQ(std::string::npos, question->GetText().find("$(")) << question->GetText();
+
 }
 
 }  // namespace

@@ -7,6 +7,10 @@
 #include "paper/Paper.h"
 #include "persist/Cp1251.h"
 #include "model/ContentItem.h"
+#include "model/kvmodScript.h"
+#include "questions/ArrangeCategory.h"
+#include "questions/ArrangeQuestion.h"
+#include "questions/BindQuestion.h"
 #include "questions/BasicTextPattern.h"
 #include "questions/CompositeTextPattern.h"
 #include "questions/SequenceQuestion.h"
@@ -69,6 +73,49 @@ std::unique_ptr<TSequenceQuestion> Ordering(std::string_view question,
   return ordering;
 }
 
+std::unique_ptr<TContentItem> Item(std::string_view text) {
+  auto item = std::make_unique<TContentItem>();
+  item->Content().SetPlainText(Text(text));
+  return item;
+}
+
+// Pairs to be matched: each left item with its right partner.
+std::unique_ptr<TBindQuestion> Matching(
+    std::string_view question, std::initializer_list<std::pair<std::string_view, std::string_view>> pairs) {
+  auto matching = std::make_unique<TBindQuestion>();
+  matching->Question().SetPlainText(Text(question));
+  for (const auto& [left, right] : pairs) {
+    matching->Left().Add(Item(left));
+    matching->Right().Add(Item(right));
+  }
+  return matching;
+}
+
+// Items to be sorted into categories: each category with its items.
+std::unique_ptr<TArrangeQuestion> Classification(
+    std::string_view question,
+    std::initializer_list<std::pair<std::string_view, std::initializer_list<std::string_view>>> categories) {
+  auto classification = std::make_unique<TArrangeQuestion>();
+  classification->Question().SetPlainText(Text(question));
+  for (const auto& [title, items] : categories) {
+    auto category = std::make_unique<TArrangeCategory>();
+    category->Title().Content().SetPlainText(Text(title));
+    for (const std::string_view item : items) category->Data().Add(Item(item));
+    classification->AddCategory(std::move(category));
+  }
+  return classification;
+}
+
+// A question whose numbers a script draws anew for every session.
+std::unique_ptr<TSimpleQuestion> Scripted() {
+  auto question = Typed("Сколько будет $(a) + $(b)? Введите число.", "$(c)", true);
+  auto script = std::make_unique<TkvmodScript>();
+  script->SetScript({"var a, b, c: Integer;", "begin", "  a := Random(40) + 10;",
+                     "  b := Random(40) + 10;", "  c := a + b;", "end."});
+  question->Modifiers().Add(std::move(script));
+  return question;
+}
+
 std::unique_ptr<TkvSection> Section(std::string_view name) {
   auto section = std::make_unique<TkvSection>();
   section->SetName(Text(name));
@@ -90,6 +137,7 @@ std::unique_ptr<TkvTest> MakeExampleTest() {
   arithmetic->AddQuestion(Choice("Чему равна половина от четверти?",
                                  {{"1/6", false}, {"1/8", true}, {"1/2", false}}));
   arithmetic->AddQuestion(Typed("Сколько будет 0,5 + 0,25? Введите число.", "0,75", true));
+  arithmetic->AddQuestion(Scripted());
   arithmetic->AddQuestion(Ordering("Расположите дроби по возрастанию.", {"1/4", "1/3", "1/2", "2/3"}));
   test->Section().AddSection(std::move(arithmetic));
 
@@ -101,6 +149,10 @@ std::unique_ptr<TkvTest> MakeExampleTest() {
   geography->AddQuestion(Typed("Назовите столицу России.", "Москва"));
   geography->AddQuestion(Ordering("Расположите города с запада на восток.",
                                   {"Калининград", "Москва", "Новосибирск", "Владивосток"}));
+  geography->AddQuestion(Matching("Сопоставьте страны и их столицы.",
+                                  {{"Франция", "Париж"}, {"Италия", "Рим"}, {"Япония", "Токио"}}));
+  geography->AddQuestion(Classification("Распределите города по странам.",
+                                        {{"Россия", {"Казань", "Омск"}}, {"Франция", {"Лион", "Ницца"}}}));
   test->Section().AddSection(std::move(geography));
 
   auto language = Section("Русский язык");
