@@ -50,6 +50,9 @@ struct TTypeExpr {
 
 enum class TExprKind : uint8_t {
   IntLit, RealLit, StrLit, Name, Call, Index, Field, Unary, Binary, SetCons, Nil,
+  // a record typed constant "(X: 1; Y: 2)": args are the field names (Field nodes without a
+  // base), elements[i].low the value of args[i]
+  RecordCons,
   // inserted by semantic analysis
   Convert,
 };

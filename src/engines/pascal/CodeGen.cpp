@@ -85,7 +85,12 @@ class TGen {
     }
   }
 
-  // Stores a constant (or aggregate) into the main-frame register `reg` of type t.
+  static bool IsAggregate(const TExpr& e) {
+    return (e.kind == TExprKind::SetCons && e.parenthesized) || e.kind == TExprKind::RecordCons;
+  }
+
+  // Stores a constant (or aggregate) into the register `reg` of type t; for an aggregate, reg
+  // holds the array or record block.
   void InitInto(TExpr& value, const TType* t, int reg) {
     if (value.kind == TExprKind::SetCons && value.parenthesized) {
       for (size_t i = 0; i < value.elements.size(); ++i) {
@@ -94,12 +99,34 @@ class TGen {
         int idx = Alloc();
         LoadInt(idx, static_cast<int64_t>(i));
         Emit(TOpcode::REFEL, ref, reg, idx);
-        StoreThrough(ref, *value.elements[i].low, t->element);
+        InitThrough(ref, *value.elements[i].low, t->element);
+        top_ = mark;
+      }
+      return;
+    }
+    if (value.kind == TExprKind::RecordCons) {
+      for (size_t i = 0; i < value.elements.size(); ++i) {
+        int mark = top_;
+        int ref = Alloc();
+        Emit(TOpcode::REFFLD, ref, reg, value.args[i]->fieldIndex);
+        InitThrough(ref, *value.elements[i].low, value.args[i]->type);
         top_ = mark;
       }
       return;
     }
     AssignRegister(reg, value, t);
+  }
+
+  // Stores a constant (or aggregate) into the element or field slot `ref` refers to.
+  void InitThrough(int ref, TExpr& value, const TType* t) {
+    if (!IsAggregate(value)) {
+      StoreThrough(ref, value, t);
+      return;
+    }
+    // A nested array or record is a block of its own, already created with its parent.
+    int blk = Alloc();
+    Emit(TOpcode::LD, blk, ref);
+    InitInto(value, t, blk);
   }
 
   // ---- emission ----
@@ -615,6 +642,12 @@ class TGen {
       case TOp::Shl: op = TOpcode::SHL; break;
       default: op = TOpcode::SHR; break;
     }
+    if ((op == TOpcode::SHL || op == TOpcode::SHR) && l->base != TBaseType::Int64) {
+      // Shifts of 32-bit and smaller operands work on 32 bits; a Cardinal stays unsigned.
+      TWrap w = l->base == TBaseType::Cardinal ? TWrap::U32 : TWrap::S32;
+      Emit(op == TOpcode::SHL ? TOpcode::SHL32 : TOpcode::SHR32, r, x.reg, y.reg, static_cast<int>(w));
+      return {r, false};
+    }
     Emit(op, r, x.reg, y.reg);
     return {r, false};
   }
@@ -799,15 +832,7 @@ class TGen {
         int p = Ref(a);
         TVal n = Value(*args[1]);
         if (a.type->base == TBaseType::String) {
-          // SetLength of a string: pad with spaces or cut, through Copy and StringOfChar.
-          int t = Alloc(3);
-          Emit(TOpcode::LDM, t, p, 0, static_cast<int>(TSlotKind::Str));
-          LoadInt(t + 1, 1);
-          Emit(TOpcode::MOV, t + 2, n.reg);
-          int r = Alloc();
-          Emit(TOpcode::SCOPY, r, t);
-          Emit(TOpcode::FREE, t, 0, 0, static_cast<int>(TSlotKind::Str));
-          Emit(TOpcode::STM, p, r, 0, static_cast<int>(TSlotKind::Str));
+          Emit(TOpcode::SSETLEN, p, n.reg);
           return {0, false};
         }
         Emit(TOpcode::SETLEN, p, n.reg, Layout(a.type));

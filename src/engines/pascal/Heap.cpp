@@ -117,6 +117,26 @@ void THeap::SetLength(TSlot& slot, int32_t layout, int64_t count) {
   slot.b = fresh;
 }
 
+void THeap::SetStrLength(TSlot& slot, int64_t length) {
+  TStr* old = slot.s;
+  if (length <= 0) {
+    Free(TSlotKind::Str, slot);
+    slot.s = nullptr;
+    return;
+  }
+  size_t n = static_cast<size_t>(length);
+  size_t have = old ? old->text.size() : 0;
+  // Checked before anything is allocated: a script asking for gigabytes must fail cleanly.
+  if (n > have && n - have > limit_ - used_) OutOfMemory();
+  if (!old) {
+    slot.s = NewStr(AnsiString(n, '\0'));
+    return;
+  }
+  if (n > old->text.capacity()) Recharge(old, sizeof(TStr) + n);
+  old->text.resize(n, '\0');
+  Recharge(old, StrBytes(old->text));
+}
+
 void THeap::Recharge(THeapObject* object, size_t bytes) {
   if (bytes > object->bytes && used_ + (bytes - object->bytes) > limit_) OutOfMemory();
   used_ = used_ - object->bytes + bytes;

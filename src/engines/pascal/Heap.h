@@ -80,6 +80,10 @@ class THeap {
   // SetLength: the array *slot refers to gets `count` elements, keeping the first ones; a shared
   // array is copied first, so that its other holders keep what they had.
   void SetLength(TSlot& slot, int32_t layout, int64_t count);
+  // SetLength of a string: the string *slot holds gets `length` characters, keeping the first
+  // ones and adding #0 characters; a length of 0 or less leaves the empty string. Fails with
+  // EFatalRunError when the longer string would exceed the limit.
+  void SetStrLength(TSlot& slot, int64_t length);
 
   // Frees what a slot of a kind holds (nothing for scalars and references); the slot keeps a
   // dangling value and must be overwritten or forgotten.

@@ -48,8 +48,8 @@ namespace kv::pascal {
   X(AND,      R, R, R, _, "R[a] := R[b] and R[c] (bitwise)")                              \
   X(OR,       R, R, R, _, "R[a] := R[b] or R[c]")                                         \
   X(XOR,      R, R, R, _, "R[a] := R[b] xor R[c]")                                        \
-  X(SHL,      R, R, R, _, "R[a] := R[b] shl R[c]")                                        \
-  X(SHR,      R, R, R, _, "R[a] := R[b] shr R[c] (logical, 64-bit)")                      \
+  X(SHL,      R, R, R, _, "R[a] := R[b] shl (R[c] and 63) (64-bit)")                      \
+  X(SHR,      R, R, R, _, "R[a] := R[b] shr (R[c] and 63) (64-bit)")                      \
   X(NEG,      R, R, _, _, "R[a] := -R[b]")                                                \
   X(BNOT,     R, R, _, _, "R[a] := not R[b] (bitwise)")                                   \
   X(LNOT,     R, R, _, _, "R[a] := not R[b] (Boolean)")                                   \
@@ -128,7 +128,10 @@ namespace kv::pascal {
   X(SINSERT,  R, R, R, _, "Insert(R[a], *R[b], R[c])")                                   \
   X(ADD32,    R, R, R, _, "R[a] := R[b] + R[c] cut to 32 bits, signed (ADD, WRAP S32)")  \
   X(SUB32,    R, R, R, _, "R[a] := R[b] - R[c] cut to 32 bits, signed")                   \
-  X(ADDI32,   R, R, I, _, "R[a] := R[b] + c cut to 32 bits, signed")
+  X(ADDI32,   R, R, I, _, "R[a] := R[b] + c cut to 32 bits, signed")                      \
+  X(SHL32,    R, R, R, W, "R[a] := R[b] shl (R[c] and 31) on 32 bits, cut to width x")  \
+  X(SHR32,    R, R, R, W, "R[a] := R[b] shr (R[c] and 31) on 32 bits, cut to width x")  \
+  X(SSETLEN,  R, R, _, _, "SetLength(*R[a], R[b]) of a string: cut, or pad with #0")
 
 enum class TOpcode : uint8_t {
 #define KV_PASCAL_ENUM(name, a, b, c, x, doc) name,
@@ -139,7 +142,7 @@ enum class TOpcode : uint8_t {
 #define KV_PASCAL_COUNT(name, a, b, c, x, doc) +1
 inline constexpr int kOpcodeCount = 0 KV_PASCAL_OPCODES(KV_PASCAL_COUNT);
 #undef KV_PASCAL_COUNT
-static_assert(kOpcodeCount == 114, "update the opcode count when the table changes");
+static_assert(kOpcodeCount == 117, "update the opcode count when the table changes");
 static_assert(kOpcodeCount <= 256, "opcodes are one byte");
 
 // Operand kinds of the table.

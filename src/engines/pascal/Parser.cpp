@@ -131,18 +131,43 @@ class TParser {
 
   // An aggregate typed constant "(1, 2, 3)" is written as a set constructor node whose
   // elements are the values; semantic analysis reads it against the declared array type.
+  // aggregate -> '(' (recordAggregate | constValue {',' constValue}) ')'
+  // constValue -> aggregate | expr
   std::unique_ptr<TExpr> TypedConstAggregate() {
+    TNest nest(*this);
+    if (Peek(1).kind == TTok::Ident && Peek(2).kind == TTok::Colon) return RecordAggregate();
     const TToken& open = Expect(TTok::LParen);
     auto e = std::make_unique<TExpr>(TExprKind::SetCons, open.line, open.col);
     e->parenthesized = true;
     do {
       TExpr::TRange r;
-      r.low = Is(TTok::LParen) ? TypedConstAggregate() : Expr();
+      r.low = ConstValue();
       e->elements.push_back(std::move(r));
     } while (Accept(TTok::Comma));
     ExpectCloser(TTok::RParen, open);
     return e;
   }
+
+  // recordAggregate -> '(' ident ':' constValue {';' ident ':' constValue} [';'] ')'
+  std::unique_ptr<TExpr> RecordAggregate() {
+    const TToken& open = Expect(TTok::LParen);
+    auto e = std::make_unique<TExpr>(TExprKind::RecordCons, open.line, open.col);
+    do {
+      const TToken& name = Expect(TTok::Ident);
+      auto field = std::make_unique<TExpr>(TExprKind::Field, name.line, name.col);
+      field->text = name.text;
+      field->key = name.key;
+      Expect(TTok::Colon);
+      TExpr::TRange r;
+      r.low = ConstValue();
+      e->args.push_back(std::move(field));
+      e->elements.push_back(std::move(r));
+    } while (Accept(TTok::Semicolon) && !Is(TTok::RParen));
+    ExpectCloser(TTok::RParen, open);
+    return e;
+  }
+
+  std::unique_ptr<TExpr> ConstValue() { return Is(TTok::LParen) ? TypedConstAggregate() : Expr(); }
 
   // typeDecl -> ident '=' type ';'
   void TypeDecl(TBlock& block) {

@@ -1,5 +1,6 @@
 #include "engines/pascal/Sema.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -471,9 +472,31 @@ struct TSema::TImpl {
     owner.inits_.push_back({s, value.get()});
   }
 
-  // A constant for a variable of type t: an aggregate "(a, b, ...)" for arrays, else a constant
-  // expression assignable to t.
+  // A constant for a variable of type t: an aggregate "(a, b, ...)" for arrays, "(F: a; G: b)"
+  // for records, else a constant expression assignable to t.
   void Aggregate(std::unique_ptr<TExpr>& e, const TType* t) {
+    if (e->kind == TExprKind::RecordCons) {
+      if (t->base != TBaseType::Record) Fail(*e, "Record type required for '(Field: Value)' constants.");
+      // Fields come in declaration order, each at most once; those left out keep their
+      // default (zero, empty) values.
+      int last = -1;
+      for (size_t i = 0; i < e->args.size(); ++i) {
+        TExpr& f = *e->args[i];
+        auto at = std::find_if(t->fields.begin(), t->fields.end(),
+                               [&](const TField& x) { return x.key == f.key; });
+        if (at == t->fields.end()) Fail(f, fmt::format("Undeclared identifier: '{}'.", f.text));
+        int index = static_cast<int>(at - t->fields.begin());
+        if (index <= last)
+          Fail(f, fmt::format("Field '{}' is out of order or given twice.", f.text));
+        last = index;
+        f.fieldIndex = index;
+        f.type = at->type;
+        Aggregate(e->elements[i].low, at->type);
+      }
+      e->type = t;
+      e->isConst = true;
+      return;
+    }
     if (e->kind == TExprKind::SetCons && e->parenthesized) {
       if (t->base != TBaseType::StaticArray) Fail(*e, "Array type required for '(...)' constants.");
       uint64_t count = static_cast<uint64_t>(t->high - t->low) + 1;
@@ -629,6 +652,7 @@ struct TSema::TImpl {
       case TExprKind::Unary: Unary(e); return;
       case TExprKind::Binary: Binary(e); return;
       case TExprKind::SetCons: SetCons(e); return;
+      case TExprKind::RecordCons: Fail(e, "'(...)' constants are allowed only for typed constants.");
       case TExprKind::Convert: return;
     }
   }
@@ -824,17 +848,39 @@ struct TSema::TImpl {
         }
         return;
       }
-      case TOp::IDiv: case TOp::Mod: case TOp::Shl: case TOp::Shr: {
+      case TOp::IDiv: case TOp::Mod: {
         if (!IsInteger(l) || !IsInteger(r)) notApplicable();
         e.type = IntResult(l, r);
         if (folded) {
           int64_t x = a.value.i, y = b.value.i;
-          if ((e.op == TOp::IDiv || e.op == TOp::Mod) && y == 0) Fail(b, "Division by zero.");
+          if (y == 0) Fail(b, "Division by zero.");
           int64_t v;
           if (e.op == TOp::IDiv) v = (x == INT64_MIN && y == -1) ? x : x / y;
-          else if (e.op == TOp::Mod) v = (y == -1) ? 0 : x % y;
-          else if (e.op == TOp::Shl) v = (y < 0 || y > 63) ? 0 : Wrapping(static_cast<uint64_t>(x) << y);
-          else v = (y < 0 || y > 63) ? 0 : Wrapping(static_cast<uint64_t>(x) >> y);
+          else v = (y == -1) ? 0 : x % y;
+          SetConst(e, e.type, v);
+        }
+        return;
+      }
+      case TOp::Shl: case TOp::Shr: {
+        // A shift works on the width of its left operand: 64 bits for Int64, otherwise 32 bits
+        // (smaller types widen to Integer first), so that "-8 shr 1" is $7FFFFFFC. The count is
+        // taken modulo the width, as the machine does; folding gives what the VM computes.
+        if (!IsInteger(l) || !IsInteger(r)) notApplicable();
+        const bool wide = l->base == TBaseType::Int64;
+        const bool unsignedResult = l->base == TBaseType::Cardinal;
+        // Cardinal results live in Int64 like every other Cardinal arithmetic result.
+        e.type = wide || unsignedResult ? types.Int64 : types.Integer;
+        if (folded) {
+          int64_t x = a.value.i, y = b.value.i;
+          int64_t v;
+          if (wide) {
+            uint64_t u = static_cast<uint64_t>(x);
+            v = Wrapping(e.op == TOp::Shl ? u << (y & 63) : u >> (y & 63));
+          } else {
+            uint32_t u = static_cast<uint32_t>(x);
+            u = e.op == TOp::Shl ? u << (y & 31) : u >> (y & 31);
+            v = unsignedResult ? static_cast<int64_t>(u) : static_cast<int32_t>(u);
+          }
           SetConst(e, e.type, v);
         }
         return;

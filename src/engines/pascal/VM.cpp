@@ -276,6 +276,12 @@ void TVM::Execute() {
           case TOpcode::SHR:
             RA.i = static_cast<int64_t>(static_cast<uint64_t>(RB.i) >> (RC.i & 63));
             break;
+          case TOpcode::SHL32:
+            RA.i = Wrap(static_cast<uint32_t>(RB.i) << (RC.i & 31), in->x);
+            break;
+          case TOpcode::SHR32:
+            RA.i = Wrap(static_cast<uint32_t>(RB.i) >> (RC.i & 31), in->x);
+            break;
           case TOpcode::NEG: RA.i = Sub(0, RB.i); break;
           case TOpcode::BNOT: RA.i = ~RB.i; break;
           case TOpcode::LNOT: RA.i = RB.i ? 0 : 1; break;
@@ -357,6 +363,7 @@ void TVM::Execute() {
             }
             break;
           }
+          case TOpcode::SSETLEN: heap_.SetStrLength(*RA.ref, RB.i); break;
           case TOpcode::SLEN: RA.i = static_cast<int64_t>(THeap::Text(RB.s).size()); break;
           case TOpcode::SCHAR: {
             const AnsiString& s = THeap::Text(RB.s);
