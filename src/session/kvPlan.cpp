@@ -20,8 +20,8 @@ namespace {
 
 class TPlanBuilder {
  public:
-  TPlanBuilder(TkvTest& test, TkvTestProfile& profile)
-      : root_(test.Section()), profile_(profile) {}
+  TPlanBuilder(TkvTest& test, TkvTestProfile& profile, const TRandomBelow& randomBelow)
+      : root_(test.Section()), profile_(profile), random_below_(randomBelow) {}
 
   std::vector<std::unique_ptr<TkvPlanItem>> Build() {
     const int32_t perSection = profile_.Configuration().QuestionsPerSection();
@@ -45,7 +45,7 @@ class TPlanBuilder {
       if (TkvRuntimeSupport::IsQuestionAvailable(section.Questions(i), profile_))
         candidates.push_back(i);
     for (int32_t draw = 0; draw < perSection && !candidates.empty(); ++draw) {
-      const auto k = static_cast<size_t>(RandomBelow(static_cast<int32_t>(candidates.size())));
+      const auto k = static_cast<size_t>(random_below_(static_cast<int32_t>(candidates.size())));
       const int own = candidates[k];
       candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(k));
       Plan(flatStart + own);
@@ -74,15 +74,17 @@ class TPlanBuilder {
 
   const TkvSection& root_;
   TkvTestProfile& profile_;
+  const TRandomBelow& random_below_;
   std::vector<std::unique_ptr<TkvPlanItem>> items_;
 };
 
 }  // namespace
 
-std::unique_ptr<TkvPlan> TkvPlan::Build(TkvTest& test, TkvTestProfile& profile) {
+std::unique_ptr<TkvPlan> TkvPlan::Build(TkvTest& test, TkvTestProfile& profile,
+                                        const TRandomBelow& randomBelow) {
   std::unique_ptr<TkvPlan> plan(new TkvPlan());
-  plan->items_ = TPlanBuilder(test, profile).Build();
-  if (profile.Configuration().ShuffleQuestions) ShuffleList(plan->items_, RandomBelow);
+  plan->items_ = TPlanBuilder(test, profile, randomBelow).Build();
+  if (profile.Configuration().ShuffleQuestions) ShuffleList(plan->items_, randomBelow);
   if (plan->items_.empty()) throw Exception(std::string(ResStr(Res::NoAvailableQuestions)));
   for (const auto& item : plan->items_) plan->total_weight_ += item->Weight;
   KV_ASSERT(plan->total_weight_ > 0);

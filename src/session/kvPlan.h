@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "model/AlterantList.h"
+#include "persist/ListUtils.h"
+#include "persist/SecureRandom.h"
 
 namespace kv {
 
@@ -34,12 +36,13 @@ class TkvPlan {
   // are drawn at random from each section's own available questions, sections visited depth
   // first. Each planned question is varied by its type, its own modifiers, its sections' from the
   // innermost out, and last the profile's; then the whole plan is shuffled when the profile says
-  // so. Randomness comes from the secure random source.
+  // so. Randomness comes from `randomBelow`, the secure random source unless a test gives its own.
   // Fails with "Обнаружена ошибка в тесте: ..." (FormatTestError) when a question fails while
   // being varied, with "Тест не содержит доступных для использования вопросов." when nothing is
   // planned, and with "Total question weight is too big (%d)." above 2147483647; errors of the
   // label filter pass on unchanged.
-  static std::unique_ptr<TkvPlan> Build(TkvTest& test, TkvTestProfile& profile);
+  static std::unique_ptr<TkvPlan> Build(TkvTest& test, TkvTestProfile& profile,
+                                        const TRandomBelow& randomBelow = RandomBelow);
 
   int Count() const { return static_cast<int>(items_.size()); }
   // `index` must lie in 0 .. Count() - 1 (internal check).

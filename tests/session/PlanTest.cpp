@@ -10,6 +10,7 @@
 #include "SessionFixtures.h"
 #include "model/ModifierList.h"
 #include "model/kvmodSetWeight.h"
+#include "persist/SecureRandom.h"
 #include "session/kvRuntimeSupport.h"
 
 namespace kv {
@@ -147,15 +148,18 @@ TEST(PlanTest, Errors) {
 }
 
 // Every question of a 10-question section is drawn about equally often, and every order of a
-// shuffled 4-question plan is about equally likely.
+// shuffled 4-question plan is about equally likely. The draws come from the secure generator with
+// a fixed seed, so the test checks the plan's use of its random source and cannot fail by chance.
 TEST(PlanTest, DrawsAndTheShuffleAreUniform) {
+  TSecureRandom generator([] { return std::vector<std::string>{"plan uniformity"}; });
+  const TRandomBelow randomBelow = [&](int32_t n) { return generator.RandomBelow(n); };
   auto test = SectionedTest(10, {});
   TkvTestProfile profile;
   profile.Configuration().SetQuestionsPerSection(3);
   constexpr int kPlans = 20000;
   std::map<int32_t, int> drawn;
   for (int run = 0; run < kPlans; ++run) {
-    const auto plan = TkvPlan::Build(*test, profile);
+    const auto plan = TkvPlan::Build(*test, profile, randomBelow);
     for (int i = 0; i < plan->Count(); ++i) ++drawn[plan->Item(i).QuestionIndex];
   }
   ASSERT_EQ(10u, drawn.size());
@@ -168,7 +172,7 @@ TEST(PlanTest, DrawsAndTheShuffleAreUniform) {
   std::map<std::array<int32_t, 4>, int> orders;
   constexpr int kShuffles = 24000;
   for (int run = 0; run < kShuffles; ++run) {
-    const auto plan = TkvPlan::Build(*four, shuffled);
+    const auto plan = TkvPlan::Build(*four, shuffled, randomBelow);
     std::array<int32_t, 4> order{};
     for (int i = 0; i < 4; ++i) order[static_cast<size_t>(i)] = plan->Item(i).QuestionIndex;
     ++orders[order];
