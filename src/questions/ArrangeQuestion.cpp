@@ -15,7 +15,7 @@
 #include "persist/BagWriter.h"
 #include "persist/Exception.h"
 #include "persist/ResourceStrings.h"
-#include "persist/SecureRandom.h"
+#include "questions/VariantRandomSource.h"
 #include "questions/kvaltSpawnArrangeQuestion.h"
 
 namespace kv {
@@ -24,9 +24,9 @@ namespace {
 
 constexpr int kNewQuestionText = 65208;
 
-// The source of every classification question's default variation; null means the secure one.
-TRandomBelow& RandomSource() {
-  static TRandomBelow source;
+// The source of every classification question's default variation.
+TVariantRandomSource& RandomSource() {
+  static TVariantRandomSource source;
   return source;
 }
 
@@ -95,7 +95,7 @@ const TArrangeQuestionState& TArrangeQuestion::State() const {
 }
 
 void TArrangeQuestion::SetRandomSource(TRandomBelow randomBelow) {
-  RandomSource() = std::move(randomBelow);
+  RandomSource().Set(std::move(randomBelow));
 }
 
 void TArrangeQuestion::SaveToBag(TBagWriter& writer) const {
@@ -141,10 +141,8 @@ const TClass& TArrangeQuestion::StateClass() const { return TArrangeQuestionStat
 void TArrangeQuestion::AddDefaultAlterants(TQuestion& question, TkvAlterantList& alterants) {
   KV_ASSERT(Is<TArrangeQuestion>(question));
   auto& copy = static_cast<TArrangeQuestion&>(question);
-  const TRandomBelow& source = RandomSource();
   std::unique_ptr<TkvaltSpawnArrangeQuestion> alterant =
-      source ? TkvaltSpawnArrangeQuestion::Draw(copy, source)
-             : TkvaltSpawnArrangeQuestion::Draw(copy, [](int32_t n) { return RandomBelow(n); });
+      TkvaltSpawnArrangeQuestion::Draw(copy, RandomSource().Get());
   const TkvaltSpawnArrangeQuestion& added = *alterant;
   alterants.Add(std::move(alterant));
   added.Apply(copy);

@@ -15,7 +15,7 @@
 #include "persist/BagWriter.h"
 #include "persist/Exception.h"
 #include "persist/ResourceStrings.h"
-#include "persist/SecureRandom.h"
+#include "questions/VariantRandomSource.h"
 #include "questions/kvaltSpawnBindQuestion.h"
 
 namespace kv {
@@ -24,9 +24,9 @@ namespace {
 
 constexpr int kNewQuestionText = 65213;
 
-// The source of every matching question's default variation; null means the secure source.
-TRandomBelow& RandomSource() {
-  static TRandomBelow source;
+// The source of every matching question's default variation.
+TVariantRandomSource& RandomSource() {
+  static TVariantRandomSource source;
   return source;
 }
 
@@ -70,7 +70,7 @@ const TBindQuestionState& TBindQuestion::State() const {
 }
 
 void TBindQuestion::SetRandomSource(TRandomBelow randomBelow) {
-  RandomSource() = std::move(randomBelow);
+  RandomSource().Set(std::move(randomBelow));
 }
 
 void TBindQuestion::SaveToBag(TBagWriter& writer) const {
@@ -103,10 +103,8 @@ const TClass& TBindQuestion::StateClass() const { return TBindQuestionState::Sta
 void TBindQuestion::AddDefaultAlterants(TQuestion& question, TkvAlterantList& alterants) {
   KV_ASSERT(Is<TBindQuestion>(question));
   auto& copy = static_cast<TBindQuestion&>(question);
-  const TRandomBelow& source = RandomSource();
   std::unique_ptr<TkvaltSpawnBindQuestion> alterant =
-      source ? TkvaltSpawnBindQuestion::Draw(copy, source)
-             : TkvaltSpawnBindQuestion::Draw(copy, [](int32_t n) { return RandomBelow(n); });
+      TkvaltSpawnBindQuestion::Draw(copy, RandomSource().Get());
   const TkvaltSpawnBindQuestion& added = *alterant;
   alterants.Add(std::move(alterant));
   added.Apply(copy);

@@ -16,7 +16,7 @@
 #include "persist/BagWriter.h"
 #include "persist/Exception.h"
 #include "persist/ResourceStrings.h"
-#include "persist/SecureRandom.h"
+#include "questions/VariantRandomSource.h"
 #include "questions/kvaltSpawnSequenceQuestion.h"
 
 namespace kv {
@@ -25,9 +25,9 @@ namespace {
 
 constexpr int kNewQuestionText = 65184;
 
-// The source of every ordering question's default variation; null means the secure source.
-TRandomBelow& RandomSource() {
-  static TRandomBelow source;
+// The source of every ordering question's default variation.
+TVariantRandomSource& RandomSource() {
+  static TVariantRandomSource source;
   return source;
 }
 
@@ -126,7 +126,7 @@ const TSequenceQuestionState& TSequenceQuestion::State() const {
 }
 
 void TSequenceQuestion::SetRandomSource(TRandomBelow randomBelow) {
-  RandomSource() = std::move(randomBelow);
+  RandomSource().Set(std::move(randomBelow));
 }
 
 void TSequenceQuestion::SaveToBag(TBagWriter& writer) const {
@@ -161,11 +161,8 @@ const TClass& TSequenceQuestion::StateClass() const {
 void TSequenceQuestion::AddDefaultAlterants(TQuestion& question, TkvAlterantList& alterants) {
   KV_ASSERT(Is<TSequenceQuestion>(question));
   auto& copy = static_cast<TSequenceQuestion&>(question);
-  const TRandomBelow& source = RandomSource();
   std::vector<int32_t> placement =
-      source ? TkvaltSpawnSequenceQuestion::DrawPlacement(copy, source)
-             : TkvaltSpawnSequenceQuestion::DrawPlacement(
-                   copy, [](int32_t n) { return RandomBelow(n); });
+      TkvaltSpawnSequenceQuestion::DrawPlacement(copy, RandomSource().Get());
   auto alterant = std::make_unique<TkvaltSpawnSequenceQuestion>(std::move(placement));
   const TkvaltSpawnSequenceQuestion& added = *alterant;
   alterants.Add(std::move(alterant));

@@ -12,62 +12,21 @@
 #include "persist/BagFormat.h"
 #include "persist/BagReader.h"
 #include "persist/BagWriter.h"
+#include "questions/RemainingIndices.h"
 #include "questions/SequenceQuestion.h"
 
 namespace kv {
 
 namespace {
 
-// The slots 0 .. n - 1 of a list from which items are dropped by their position among the ones
-// left: a Fenwick tree of presence flags finds the k-th remaining slot and drops it in O(log n),
-// where erasing from a vector would make drawing a variant quadratic in the number of items.
-class TRemainingSlots {
- public:
-  explicit TRemainingSlots(int32_t n) : tree_(static_cast<size_t>(n) + 1, 0), left_(n) {
-    // Every slot present: node i covers (i - lowbit(i), i], so it counts lowbit(i) slots.
-    for (int32_t i = 1; i <= n; ++i) tree_[static_cast<size_t>(i)] = i & -i;
-    present_.assign(static_cast<size_t>(n), true);
-    while (top_ * 2 <= n) top_ *= 2;
-  }
-
-  int32_t Left() const { return left_; }
-  bool Present(int32_t slot) const { return present_[static_cast<size_t>(slot)]; }
-
-  // Drops the k-th remaining slot (k from 0).
-  void DropKth(int32_t k) {
-    KV_ASSERT(k >= 0 && k < left_);
-    // Descend to the largest prefix holding at most k present slots; the slot after it is the
-    // k-th one.
-    int32_t position = 0;
-    int32_t rest = k;
-    const auto n = static_cast<int32_t>(present_.size());
-    for (int32_t step = top_; step > 0; step /= 2) {
-      const int32_t next = position + step;
-      if (next <= n && tree_[static_cast<size_t>(next)] <= rest) {
-        position = next;
-        rest -= tree_[static_cast<size_t>(next)];
-      }
-    }
-    present_[static_cast<size_t>(position)] = false;
-    for (int32_t i = position + 1; i <= n; i += i & -i) --tree_[static_cast<size_t>(i)];
-    --left_;
-  }
-
- private:
-  std::vector<int32_t> tree_;
-  std::vector<bool> present_;
-  int32_t left_;
-  int32_t top_ = 1;
-};
-
 // How many of `count` items a session uses: `used` when it is not 0, but at most `count`.
 int32_t ItemsKept(int32_t used, int32_t count) { return used == 0 ? count : std::min(used, count); }
 
 // Drops `count - keep` slots, each drawn among the ones left.
-void DropRandomly(TRemainingSlots& slots, int32_t keep, const TRandomBelow& randomBelow) {
-  while (slots.Left() > keep) {
-    const int32_t k = randomBelow(slots.Left());
-    KV_ASSERT(k >= 0 && k < slots.Left());
+void DropRandomly(TRemainingIndices& slots, int32_t keep, const TRandomBelow& randomBelow) {
+  while (slots.Count() > keep) {
+    const int32_t k = randomBelow(slots.Count());
+    KV_ASSERT(k >= 0 && k < slots.Count());
     slots.DropKth(k);
   }
 }
@@ -84,17 +43,15 @@ std::vector<int32_t> TkvaltSpawnSequenceQuestion::DrawPlacement(const TSequenceQ
   const int32_t s = question.Sequence().Count();
   const int32_t t = question.Trash().Count();
 
-  TRemainingSlots right(s);
+  TRemainingIndices right(s);
   DropRandomly(right, ItemsKept(question.SequenceItemsUsed(), s), randomBelow);
-  TRemainingSlots trash(t);
+  TRemainingIndices trash(t);
   DropRandomly(trash, ItemsKept(question.TrashItemsUsed(), t), randomBelow);
 
   std::vector<int32_t> ids;
-  ids.reserve(static_cast<size_t>(right.Left() + trash.Left()));
-  for (int32_t i = 0; i < s; ++i)
-    if (right.Present(i)) ids.push_back(i);
-  for (int32_t i = 0; i < t; ++i)
-    if (trash.Present(i)) ids.push_back(-i - 1);
+  ids.reserve(static_cast<size_t>(right.Count() + trash.Count()));
+  for (const int32_t i : right.Remaining()) ids.push_back(i);
+  for (const int32_t i : trash.Remaining()) ids.push_back(-i - 1);
   ShuffleList(ids, randomBelow);
   return ids;
 }

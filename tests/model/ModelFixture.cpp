@@ -94,33 +94,6 @@ std::string ErrorOf(const std::function<void()>& action) {
   return std::string();
 }
 
-void RunOnProgramSizedStack(const std::function<void()>& action) {
-  struct Job {
-    const std::function<void()>* action;
-    std::exception_ptr error;
-  } job{&action, nullptr};
-  pthread_attr_t attributes;
-  KV_ASSERT(pthread_attr_init(&attributes) == 0);
-  KV_ASSERT(pthread_attr_setstacksize(&attributes, 1 << 20) == 0);
-  pthread_t thread;
-  const int created = pthread_create(
-      &thread, &attributes,
-      [](void* argument) -> void* {
-        auto* running = static_cast<Job*>(argument);
-        try {
-          (*running->action)();
-        } catch (...) {
-          running->error = std::current_exception();
-        }
-        return nullptr;
-      },
-      &job);
-  pthread_attr_destroy(&attributes);
-  KV_ASSERT(created == 0);
-  pthread_join(thread, nullptr);
-  if (job.error) std::rethrow_exception(job.error);
-}
-
 AnsiString Ansi(std::string_view utf8) { return Cp1251::FromUtf8(utf8); }
 
 }  // namespace kv::modeltest

@@ -13,6 +13,7 @@
 #include "persist/AnsiString.h"
 #include "persist/BagWriter.h"
 #include "persist/FastMemoryStream.h"
+#include "support/ProgramSizedStack.h"
 
 namespace kv::modeltest {
 
@@ -77,10 +78,7 @@ std::string BuildRecord(std::string_view typeName, const std::function<void(TBag
 // The message of the exception that `action` raises ("" when it raises none).
 std::string ErrorOf(const std::function<void()>& action);
 
-// Runs `action` on a thread of its own with a 1 MiB stack, the stack size the program's threads
-// have, and waits for it. Tests of the recursion guard use it so that their outcome does not
-// depend on how large the compiler makes each frame.
-void RunOnProgramSizedStack(const std::function<void()>& action);
+using testutil::RunOnProgramSizedStack;
 
 // Text of a UTF-8 literal as model text (Windows-1251).
 AnsiString Ansi(std::string_view utf8);

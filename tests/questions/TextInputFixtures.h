@@ -6,15 +6,14 @@
 #include <string_view>
 
 #include "persist/AnsiString.h"
+#include "support/ProgramSizedStack.h"
 
 namespace kv::textinputtest {
 
 // The 1251 text of a UTF-8 literal.
 AnsiString Ansi(std::string_view utf8);
 
-// Runs `action` on a thread with 1 MiB of stack, the size of the program's threads, and passes on
-// what it throws.
-void RunOnProgramSizedStack(const std::function<void()>& action);
+using testutil::RunOnProgramSizedStack;
 
 inline constexpr const char* kUnknownFormat =
     "Неизвестный формат данных. Для работы с этим файлом нужно установить обновленную версию "
