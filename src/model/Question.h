@@ -59,7 +59,8 @@ class TQuestion : public TVersionedObjectEx, public IBagStorable, public IChange
   TQuestion(const TQuestion&) = delete;
   TQuestion& operator=(const TQuestion&) = delete;
 
-  // --- The operations every question type may override, in this order of the original slots.
+  // --- The operations a question type may override. A type declares its overrides in this same
+  // order, so that every type's header reads alike.
 
   // Write / read the question's record elements; every subclass first calls its parent. Reading
   // fails with the unknown-format error for a newer format, with the registry's errors for a
@@ -86,9 +87,12 @@ class TQuestion : public TVersionedObjectEx, public IBagStorable, public IChange
   // Whether `state` is of this type's state class and fits this question's content.
   virtual bool IsStateCompatible(const TQuestionState& state) const = 0;
 
-  // Grades a student's state against State, in [0, 1]. Implementations call CheckState first
-  // and pick the arithmetic by the class of EvaluationModel(); a model of another class, or
-  // none, is an internal error (assertion). Base: 0.
+  // Grades a student's state against State, in [0, 1]; each type describes its arithmetic
+  // under each model it accepts. The contract every type keeps: CheckState comes first, so an
+  // incompatible state fails with EIncompatibleQuestionState ("Incompatible question state.")
+  // whatever the model; the arithmetic is then picked by the class of EvaluationModel(), and a
+  // model of another class than those the type grades by (TevmDichotomic and TevmLax for the
+  // five types of src/questions), or none, is an internal error (assertion). Base: 0.
   virtual float Evaluate(const TQuestionState& state) const;
 
   // Strips a session copy of everything that reveals the right answer. Base: empties Modifiers,

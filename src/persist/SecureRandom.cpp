@@ -67,7 +67,7 @@ void TSecureRandom::NextBlock(uint8_t* out) {
 }
 
 void TSecureRandom::RandomBytes(void* buffer, int32_t count) {
-  KV_ASSERT(count >= 0);
+  KV_ASSERT_MSG(count >= 0, "Assertion failure: negative byte count");
   auto* out = static_cast<uint8_t*>(buffer);
   size_t wanted = static_cast<size_t>(count);
   std::lock_guard lock(lock_);

@@ -43,7 +43,7 @@ void TCustomZlibStream::StartCrc() {
 }
 
 uint32_t TCustomZlibStream::Crc() const {
-  KV_ASSERT(crc_enabled_);
+  KV_ASSERT_MSG(crc_enabled_, "Assertion failure: Crc before StartCrc");
   return crc_;
 }
 

@@ -5,8 +5,6 @@
 #include <fmt/format.h>
 #include <fmt/printf.h>
 
-#include "model/AlterantList.h"
-#include "model/EvaluationModel.h"
 #include "model/kvQuestionHelper.h"
 #include "paper/Paper.h"
 #include "persist/Assert.h"
@@ -15,20 +13,12 @@
 #include "persist/BagWriter.h"
 #include "persist/Exception.h"
 #include "persist/ResourceStrings.h"
-#include "questions/VariantRandomSource.h"
-#include "questions/kvaltSpawnArrangeQuestion.h"
 
 namespace kv {
 
 namespace {
 
 constexpr int kNewQuestionText = 65208;
-
-// The source of every classification question's default variation.
-TVariantRandomSource& RandomSource() {
-  static TVariantRandomSource source;
-  return source;
-}
 
 }  // namespace
 
@@ -68,34 +58,11 @@ int TArrangeQuestion::TotalItemCount() const {
 }
 
 void TArrangeQuestion::SetItemsUsed(int32_t value) {
-  if (value < 0)
-    throw Exception(fmt::sprintf("ArrangeQuestion.SetItemsUsed: Invalid argument: %d.", value));
-  if (value == items_used_) return;
-  items_used_ = value;
-  Changed();
+  SetCount(items_used_, value, 0, "ArrangeQuestion.SetItemsUsed");
 }
 
 void TArrangeQuestion::SetMinItemsPerCategoryUsed(int32_t value) {
-  if (value < 0)
-    throw Exception(
-        fmt::sprintf("ArrangeQuestion.SetMinItemsPerCategoryUsed: Invalid argument: %d.", value));
-  if (value == min_items_per_category_used_) return;
-  min_items_per_category_used_ = value;
-  Changed();
-}
-
-// StateClass() makes the state, and reading only ever fills the existing object, so the State of
-// a classification question is always of this class.
-TArrangeQuestionState& TArrangeQuestion::State() {
-  return static_cast<TArrangeQuestionState&>(TQuestion::State());
-}
-
-const TArrangeQuestionState& TArrangeQuestion::State() const {
-  return static_cast<const TArrangeQuestionState&>(TQuestion::State());
-}
-
-void TArrangeQuestion::SetRandomSource(TRandomBelow randomBelow) {
-  RandomSource().Set(std::move(randomBelow));
+  SetCount(min_items_per_category_used_, value, 0, "ArrangeQuestion.SetMinItemsPerCategoryUsed");
 }
 
 void TArrangeQuestion::SaveToBag(TBagWriter& writer) const {
@@ -136,18 +103,6 @@ int TArrangeQuestion::ReplaceText(const AnsiString& oldText, const AnsiString& n
   return count;
 }
 
-const TClass& TArrangeQuestion::StateClass() const { return TArrangeQuestionState::StaticClass(); }
-
-void TArrangeQuestion::AddDefaultAlterants(TQuestion& question, TkvAlterantList& alterants) {
-  KV_ASSERT(Is<TArrangeQuestion>(question));
-  auto& copy = static_cast<TArrangeQuestion&>(question);
-  std::unique_ptr<TkvaltSpawnArrangeQuestion> alterant =
-      TkvaltSpawnArrangeQuestion::Draw(copy, RandomSource().Get());
-  const TkvaltSpawnArrangeQuestion& added = *alterant;
-  alterants.Add(std::move(alterant));
-  added.Apply(copy);
-}
-
 bool TArrangeQuestion::IsStateCompatible(const TQuestionState& state) const {
   if (!Is<TArrangeQuestionState>(state)) return false;
   const auto& answer = static_cast<const TArrangeQuestionState&>(state).Answer();
@@ -161,18 +116,14 @@ float TArrangeQuestion::Evaluate(const TQuestionState& state) const {
   CheckState(state);
   const auto& right = State().Answer();
   const auto& answer = static_cast<const TArrangeQuestionState&>(state).Answer();
-  const TEvaluationModel* model = EvaluationModel();
-  KV_ASSERT(model != nullptr);
-  if (Is<TevmDichotomic>(*model))
+  if (GradesDichotomic(EvaluationModel()))
     return TkvQuestionHelper::EvaluateMappingDichotomic(right, answer);
-  KV_ASSERT(Is<TevmLax>(*model));
   return TkvQuestionHelper::EvaluateMappingLax(right, answer);
 }
 
 void TArrangeQuestion::PrepareForStudent() {
   TPaperQuestion::PrepareForStudent();
-  State().SetAnswer(
-      std::vector<int32_t>(State().Answer().size(), TArrangeQuestionState::kUnplaced));
+  State().ClearPositions();
   SetItemsUsed(0);
   SetMinItemsPerCategoryUsed(0);
 }

@@ -32,14 +32,15 @@
 #include <vector>
 
 #include "model/ContentPackage.h"
-#include "model/PaperQuestion.h"
-#include "persist/ListUtils.h"
 #include "questions/ArrangeCategory.h"
 #include "questions/ArrangeQuestionState.h"
+#include "questions/VariantQuestion.h"
+#include "questions/kvaltSpawnArrangeQuestion.h"
 
 namespace kv {
 
-class TArrangeQuestion : public TPaperQuestion {
+class TArrangeQuestion : public TVariantQuestion<TArrangeQuestion, TArrangeQuestionState,
+                                                 TkvaltSpawnArrangeQuestion> {
   KV_CLASS(TArrangeQuestion, TPaperQuestion)
 
  public:
@@ -78,15 +79,6 @@ class TArrangeQuestion : public TPaperQuestion {
   // %d."; Changed only when the value differs.
   void SetMinItemsPerCategoryUsed(int32_t value);
 
-  TArrangeQuestionState& State();
-  const TArrangeQuestionState& State() const;
-
-  // Where the default variation draws from (randomBelow(n) in 0 .. n - 1), for every
-  // classification question of the process; null gives back the secure random source
-  // (RandomBelow). A replaceable source lets a test script the draws and a benchmark use a
-  // cheap generator.
-  static void SetRandomSource(TRandomBelow randomBelow);
-
   void SaveToBag(TBagWriter& writer) const override;
   void LoadFromBag(TBagReader& reader) override;
 
@@ -94,20 +86,11 @@ class TArrangeQuestion : public TPaperQuestion {
   // inside its own modify bracket), plus Right's.
   int ReplaceText(const AnsiString& oldText, const AnsiString& newText) override;
 
-  const TClass& StateClass() const override;
-
-  // Draws the session variant of `question` (which must be a TArrangeQuestion, internal check)
-  // from the random source with TkvaltSpawnArrangeQuestion::Draw; the alterant is appended and
-  // applied.
-  void AddDefaultAlterants(TQuestion& question, TkvAlterantList& alterants) override;
-
   // A TArrangeQuestionState as long as State whose every value lies in -1 ..
   // CategoryCount() - 1. Several items may name the same category.
   bool IsStateCompatible(const TQuestionState& state) const override;
 
-  // Grades `state` as described above. Fails with EIncompatibleQuestionState ("Incompatible
-  // question state.") for an incompatible state; a model other than TevmDichotomic or TevmLax
-  // (or none) is an internal error (assertion).
+  // Grades `state` as described above.
   float Evaluate(const TQuestionState& state) const override;
 
   // The base operation, then every item unplaced (State of the same length, all kUnplaced) and

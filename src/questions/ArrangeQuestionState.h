@@ -9,38 +9,21 @@
 // know its question; whether its values fit the categories is
 // TArrangeQuestion::IsStateCompatible's check.
 //
-// Bag record "ArrangeQuestionState", after the base state's "FMT" 1:
-//   "FMT"                     1 (formats 0 and 1 are read; they have the same layout)
-//   "INT" "Length(Answer)"    N
-//   N x "INT" "Answer[%d]"
-// Reading fails with ReadIntegerArray's errors for a bad count and with the unknown-format error
-// (resource string 65264) for a newer format.
+// Bag record "ArrangeQuestionState": the index array's (TIndexArrayQuestionState).
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
-#include "model/QuestionState.h"
+#include "questions/IndexArrayQuestionState.h"
 
 namespace kv {
 
-class TArrangeQuestionState : public TQuestionState {
+class TArrangeQuestionState : public TIndexArrayQuestionState {
   KV_CLASS(TArrangeQuestionState, TQuestionState)
 
  public:
   // The value of an item that lies in no category.
-  static constexpr int32_t kUnplaced = -1;
-
-  // The array; valid until the next SetAnswer or read.
-  const std::vector<int32_t>& Answer() const { return answer_; }
-  // Stores a copy of `answer` and raises Changed.
-  void SetAnswer(std::vector<int32_t> answer);
-
-  void SaveToBag(TBagWriter& writer) const override;
-  void LoadFromBag(TBagReader& reader) override;
-
- private:
-  std::vector<int32_t> answer_;
+  static constexpr int32_t kUnplaced = kNoIndex;
 };
 
 }  // namespace kv

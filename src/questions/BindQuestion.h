@@ -29,13 +29,14 @@
 #include <memory>
 
 #include "model/ContentPackage.h"
-#include "model/PaperQuestion.h"
-#include "persist/ListUtils.h"
 #include "questions/BindQuestionState.h"
+#include "questions/VariantQuestion.h"
+#include "questions/kvaltSpawnBindQuestion.h"
 
 namespace kv {
 
-class TBindQuestion : public TPaperQuestion {
+class TBindQuestion
+    : public TVariantQuestion<TBindQuestion, TBindQuestionState, TkvaltSpawnBindQuestion> {
   KV_CLASS(TBindQuestion, TPaperQuestion)
 
  public:
@@ -68,33 +69,17 @@ class TBindQuestion : public TPaperQuestion {
   // Changed only when the value differs.
   void SetRightExtraItemsUsed(int32_t value);
 
-  TBindQuestionState& State();
-  const TBindQuestionState& State() const;
-
-  // Where the default variation draws from (randomBelow(n) in 0 .. n - 1), for every matching
-  // question of the process; null gives back the secure random source (RandomBelow). A
-  // replaceable source lets a test script the draws and a benchmark use a cheap generator.
-  static void SetRandomSource(TRandomBelow randomBelow);
-
   void SaveToBag(TBagWriter& writer) const override;
   void LoadFromBag(TBagReader& reader) override;
 
   // The question paper's replacements plus those made in Left and in Right.
   int ReplaceText(const AnsiString& oldText, const AnsiString& newText) override;
 
-  const TClass& StateClass() const override;
-
-  // Draws the session variant of `question` (which must be a TBindQuestion, internal check) from
-  // the random source with TkvaltSpawnBindQuestion::Draw; the alterant is appended and applied.
-  void AddDefaultAlterants(TQuestion& question, TkvAlterantList& alterants) override;
-
   // A TBindQuestionState as long as State whose every value is kUnmatched or a display index in
   // 0 .. Right().Count() - 1, no index occurring twice.
   bool IsStateCompatible(const TQuestionState& state) const override;
 
-  // Grades `state` as described above. Fails with EIncompatibleQuestionState ("Incompatible
-  // question state.") for an incompatible state; a model other than TevmDichotomic or TevmLax
-  // (or none) is an internal error (assertion).
+  // Grades `state` as described above.
   float Evaluate(const TQuestionState& state) const override;
 
   // The base operation, then every left item unmatched (State of the same length, all

@@ -10,7 +10,7 @@ TRegExpProcessor::~TRegExpProcessor() = default;
 
 void TRegExpProcessor::Compile(std::string_view expression, bool caseSensitive, int authorLength,
                                int prefixLengthPlusOne) {
-  KV_ASSERT(engine_ == nullptr);
+  KV_ASSERT_MSG(engine_ == nullptr, "Assertion failure: the expression is compiled already");
   // The expression is compiled even when it holds a code 0, so that its syntax errors are
   // still reported; such an expression just never matches.
   engine_ = std::make_unique<TRegExpEngine>(expression, caseSensitive, authorLength,
@@ -19,7 +19,7 @@ void TRegExpProcessor::Compile(std::string_view expression, bool caseSensitive, 
 }
 
 bool TRegExpProcessor::Exec(std::string_view input) {
-  KV_ASSERT(engine_ != nullptr);
+  KV_ASSERT_MSG(engine_ != nullptr, "Assertion failure: no expression is compiled");
   if (expression_has_code_zero_ || input.find('\0') != std::string_view::npos) return false;
   return engine_->Exec(input);
 }

@@ -1,35 +1,21 @@
 #include "questions/SequenceQuestion.h"
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
-#include <fmt/printf.h>
-
-#include "model/AlterantList.h"
-#include "model/EvaluationModel.h"
 #include "model/kvQuestionHelper.h"
 #include "paper/Paper.h"
 #include "persist/Assert.h"
 #include "persist/BagFormat.h"
 #include "persist/BagReader.h"
 #include "persist/BagWriter.h"
-#include "persist/Exception.h"
 #include "persist/ResourceStrings.h"
-#include "questions/VariantRandomSource.h"
-#include "questions/kvaltSpawnSequenceQuestion.h"
 
 namespace kv {
 
 namespace {
 
 constexpr int kNewQuestionText = 65184;
-
-// The source of every ordering question's default variation.
-TVariantRandomSource& RandomSource() {
-  static TVariantRandomSource source;
-  return source;
-}
 
 // The number of pairs i < j with placed[i] < placed[j], for distinct values in 0 .. n - 1: a
 // Fenwick tree counts, for each value, the smaller values seen before it, in O(L log n).
@@ -98,35 +84,11 @@ TSequenceQuestion::TSequenceQuestion()
 TSequenceQuestion::~TSequenceQuestion() = default;
 
 void TSequenceQuestion::SetSequenceItemsUsed(int32_t value) {
-  if (value < 0)
-    throw Exception(
-        fmt::sprintf("SequenceQuestion.SetSequenceItemsUsed: Invalid argument: %d.", value));
-  if (value == sequence_items_used_) return;
-  sequence_items_used_ = value;
-  Changed();
+  SetCount(sequence_items_used_, value, 0, "SequenceQuestion.SetSequenceItemsUsed");
 }
 
 void TSequenceQuestion::SetTrashItemsUsed(int32_t value) {
-  if (value < 0)
-    throw Exception(
-        fmt::sprintf("SequenceQuestion.SetTrashItemsUsed: Invalid argument: %d.", value));
-  if (value == trash_items_used_) return;
-  trash_items_used_ = value;
-  Changed();
-}
-
-// StateClass() makes the state, and reading only ever fills the existing object, so the State of
-// an ordering question is always of this class.
-TSequenceQuestionState& TSequenceQuestion::State() {
-  return static_cast<TSequenceQuestionState&>(TQuestion::State());
-}
-
-const TSequenceQuestionState& TSequenceQuestion::State() const {
-  return static_cast<const TSequenceQuestionState&>(TQuestion::State());
-}
-
-void TSequenceQuestion::SetRandomSource(TRandomBelow randomBelow) {
-  RandomSource().Set(std::move(randomBelow));
+  SetCount(trash_items_used_, value, 0, "SequenceQuestion.SetTrashItemsUsed");
 }
 
 void TSequenceQuestion::SaveToBag(TBagWriter& writer) const {
@@ -154,50 +116,25 @@ int TSequenceQuestion::ReplaceText(const AnsiString& oldText, const AnsiString& 
   return count;
 }
 
-const TClass& TSequenceQuestion::StateClass() const {
-  return TSequenceQuestionState::StaticClass();
-}
-
-void TSequenceQuestion::AddDefaultAlterants(TQuestion& question, TkvAlterantList& alterants) {
-  KV_ASSERT(Is<TSequenceQuestion>(question));
-  auto& copy = static_cast<TSequenceQuestion&>(question);
-  std::vector<int32_t> placement =
-      TkvaltSpawnSequenceQuestion::DrawPlacement(copy, RandomSource().Get());
-  auto alterant = std::make_unique<TkvaltSpawnSequenceQuestion>(std::move(placement));
-  const TkvaltSpawnSequenceQuestion& added = *alterant;
-  alterants.Add(std::move(alterant));
-  added.Apply(copy);
-}
-
 bool TSequenceQuestion::IsStateCompatible(const TQuestionState& state) const {
   if (!Is<TSequenceQuestionState>(state)) return false;
-  const auto& answer = static_cast<const TSequenceQuestionState&>(state).Answer();
-  if (answer.size() != State().Answer().size()) return false;
-  std::vector<bool> seen(static_cast<size_t>(sequence_->Count()), false);
-  for (const int32_t item : answer) {
-    if (item == TSequenceQuestionState::kEmptyPlace) continue;
-    if (item < 0 || item >= sequence_->Count() || seen[static_cast<size_t>(item)]) return false;
-    seen[static_cast<size_t>(item)] = true;
-  }
-  return true;
+  const auto& answer = static_cast<const TSequenceQuestionState&>(state);
+  return answer.Answer().size() == State().Answer().size() &&
+         answer.IsPartialInjection(sequence_->Count());
 }
 
 float TSequenceQuestion::Evaluate(const TQuestionState& state) const {
   CheckState(state);
   const auto& right = State().Answer();
   const auto& answer = static_cast<const TSequenceQuestionState&>(state).Answer();
-  const TEvaluationModel* model = EvaluationModel();
-  KV_ASSERT(model != nullptr);
-  if (Is<TevmDichotomic>(*model))
+  if (GradesDichotomic(EvaluationModel()))
     return TkvQuestionHelper::EvaluateMappingDichotomic(right, answer);
-  KV_ASSERT(Is<TevmLax>(*model));
   return EvaluateLax(right, answer, sequence_->Count());
 }
 
 void TSequenceQuestion::PrepareForStudent() {
   TPaperQuestion::PrepareForStudent();
-  State().SetAnswer(
-      std::vector<int32_t>(State().Answer().size(), TSequenceQuestionState::kEmptyPlace));
+  State().ClearPositions();
   SetSequenceItemsUsed(0);
   SetTrashItemsUsed(0);
 }

@@ -30,13 +30,14 @@
 #include <memory>
 
 #include "model/ContentPackage.h"
-#include "model/PaperQuestion.h"
-#include "persist/ListUtils.h"
 #include "questions/SequenceQuestionState.h"
+#include "questions/VariantQuestion.h"
+#include "questions/kvaltSpawnSequenceQuestion.h"
 
 namespace kv {
 
-class TSequenceQuestion : public TPaperQuestion {
+class TSequenceQuestion : public TVariantQuestion<TSequenceQuestion, TSequenceQuestionState,
+                                                  TkvaltSpawnSequenceQuestion> {
   KV_CLASS(TSequenceQuestion, TPaperQuestion)
 
  public:
@@ -64,34 +65,17 @@ class TSequenceQuestion : public TPaperQuestion {
   // Changed only when the value differs.
   void SetTrashItemsUsed(int32_t value);
 
-  TSequenceQuestionState& State();
-  const TSequenceQuestionState& State() const;
-
-  // Where the default variation draws from (randomBelow(n) in 0 .. n - 1), for every ordering
-  // question of the process; null gives back the secure random source (RandomBelow). A
-  // replaceable source lets a test script the draws and a benchmark use a cheap generator.
-  static void SetRandomSource(TRandomBelow randomBelow);
-
   void SaveToBag(TBagWriter& writer) const override;
   void LoadFromBag(TBagReader& reader) override;
 
   // The question paper's replacements plus those made in Sequence and in Trash.
   int ReplaceText(const AnsiString& oldText, const AnsiString& newText) override;
 
-  const TClass& StateClass() const override;
-
-  // Draws the session variant of `question` (which must be a TSequenceQuestion, internal check)
-  // from the random source: TkvaltSpawnSequenceQuestion::DrawPlacement gives the placement,
-  // which is recorded in a new TkvaltSpawnSequenceQuestion, appended and applied.
-  void AddDefaultAlterants(TQuestion& question, TkvAlterantList& alterants) override;
-
   // A TSequenceQuestionState as long as State whose every value is kEmptyPlace or a display index
   // in 0 .. Sequence().Count() - 1, no index occurring twice.
   bool IsStateCompatible(const TQuestionState& state) const override;
 
-  // Grades `state` as described above. Fails with EIncompatibleQuestionState ("Incompatible
-  // question state.") for an incompatible state; a model other than TevmDichotomic or TevmLax
-  // (or none) is an internal error (assertion).
+  // Grades `state` as described above.
   float Evaluate(const TQuestionState& state) const override;
 
   // The base operation, then every place empty (State of the same length, all kEmptyPlace) and

@@ -9,38 +9,21 @@
 // State from the spawn alterant. A state does not know its question; whether its values fit the
 // offered items is TSequenceQuestion::IsStateCompatible's check.
 //
-// Bag record "SequenceQuestionState", after the base state's "FMT" 1:
-//   "FMT"                     1 (formats 0 and 1 are read)
-//   "INT" "Length(Answer)"    N
-//   N x "INT" "Answer[%d]"
-// Reading fails with ReadIntegerArray's errors for a bad count and with the unknown-format error
-// (resource string 65264) for a newer format.
+// Bag record "SequenceQuestionState": the index array's (TIndexArrayQuestionState).
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
-#include "model/QuestionState.h"
+#include "questions/IndexArrayQuestionState.h"
 
 namespace kv {
 
-class TSequenceQuestionState : public TQuestionState {
+class TSequenceQuestionState : public TIndexArrayQuestionState {
   KV_CLASS(TSequenceQuestionState, TQuestionState)
 
  public:
   // The value of a place that holds no item.
-  static constexpr int32_t kEmptyPlace = -1;
-
-  // The array; valid until the next SetAnswer or read.
-  const std::vector<int32_t>& Answer() const { return answer_; }
-  // Stores a copy of `answer` and raises Changed.
-  void SetAnswer(std::vector<int32_t> answer);
-
-  void SaveToBag(TBagWriter& writer) const override;
-  void LoadFromBag(TBagReader& reader) override;
-
- private:
-  std::vector<int32_t> answer_;
+  static constexpr int32_t kEmptyPlace = kNoIndex;
 };
 
 }  // namespace kv

@@ -2,9 +2,7 @@
 
 #include <utility>
 
-#include "model/AlterantList.h"
 #include "model/EvaluationModel.h"
-#include "persist/Assert.h"
 #include "persist/BagFormat.h"
 #include "persist/BagReader.h"
 #include "persist/BagWriter.h"
@@ -26,16 +24,6 @@ TSimpleQuestion::TSimpleQuestion() : right_answer_(std::make_unique<TCompositeTe
 }
 
 TSimpleQuestion::~TSimpleQuestion() = default;
-
-// StateClass() makes the state, and reading only ever fills the existing object, so the State of
-// a text-input question is always of this class.
-TSimpleQuestionState& TSimpleQuestion::State() {
-  return static_cast<TSimpleQuestionState&>(TQuestion::State());
-}
-
-const TSimpleQuestionState& TSimpleQuestion::State() const {
-  return static_cast<const TSimpleQuestionState&>(TQuestion::State());
-}
 
 void TSimpleQuestion::SaveToBag(TBagWriter& writer) const {
   TPaperQuestion::SaveToBag(writer);
@@ -71,14 +59,9 @@ int TSimpleQuestion::ReplaceText(const AnsiString& oldText, const AnsiString& ne
   return count;
 }
 
-const TClass& TSimpleQuestion::StateClass() const { return TSimpleQuestionState::StaticClass(); }
-
 void TSimpleQuestion::AddDefaultAlterants(TQuestion& question, TkvAlterantList& alterants) {
-  KV_ASSERT(Is<TSimpleQuestion>(question));
-  auto alterant = std::make_unique<TkvaltSpawnSimpleQuestion>();
-  const TkvaltSpawnSimpleQuestion& added = *alterant;
-  alterants.Add(std::move(alterant));
-  added.Apply(question);
+  AppendAndApply(alterants, std::make_unique<TkvaltSpawnSimpleQuestion>(),
+                 AsQuestion<TSimpleQuestion>(question));
 }
 
 bool TSimpleQuestion::IsStateCompatible(const TQuestionState& state) const {
@@ -87,10 +70,9 @@ bool TSimpleQuestion::IsStateCompatible(const TQuestionState& state) const {
 
 float TSimpleQuestion::Evaluate(const TQuestionState& state) const {
   CheckState(state);
-  const TEvaluationModel* model = EvaluationModel();
-  KV_ASSERT(model != nullptr && (Is<TevmDichotomic>(*model) || Is<TevmLax>(*model)));
+  const bool dichotomic = GradesDichotomic(EvaluationModel());
   const float q = right_answer_->Match(static_cast<const TSimpleQuestionState&>(state).Answer());
-  if (Is<TevmLax>(*model)) return q;
+  if (!dichotomic) return q;
   return q >= 1.0f ? q : 0.0f;
 }
 

@@ -18,13 +18,13 @@
 
 #include <memory>
 
-#include "model/PaperQuestion.h"
 #include "questions/CompositeTextPattern.h"
 #include "questions/SimpleQuestionState.h"
+#include "questions/TypedQuestion.h"
 
 namespace kv {
 
-class TSimpleQuestion : public TPaperQuestion {
+class TSimpleQuestion : public TTypedQuestion<TSimpleQuestionState> {
   KV_CLASS(TSimpleQuestion, TPaperQuestion)
 
  public:
@@ -37,9 +37,6 @@ class TSimpleQuestion : public TPaperQuestion {
   TCompositeTextPattern& RightAnswer() { return *right_answer_; }
   const TCompositeTextPattern& RightAnswer() const { return *right_answer_; }
 
-  TSimpleQuestionState& State();
-  const TSimpleQuestionState& State() const;
-
   void SaveToBag(TBagWriter& writer) const override;
   void LoadFromBag(TBagReader& reader) override;
 
@@ -47,8 +44,6 @@ class TSimpleQuestion : public TPaperQuestion {
   // result that breaks its rules fails with its messages), plus those in the patterns; letter
   // case is ignored everywhere.
   int ReplaceText(const AnsiString& oldText, const AnsiString& newText) override;
-
-  const TClass& StateClass() const override;
 
   // Every session copy gets a TkvaltSpawnSimpleQuestion, appended and applied: the copy's answer
   // becomes the first pattern's text, so that later modifiers (variables) reach it and the
@@ -58,9 +53,8 @@ class TSimpleQuestion : public TPaperQuestion {
   // A TSimpleQuestionState.
   bool IsStateCompatible(const TQuestionState& state) const override;
 
-  // Grades `state` as described above. Fails with EIncompatibleQuestionState for an
-  // incompatible state and with a regexp pattern's error (resource string 65188); a model other
-  // than TevmDichotomic or TevmLax (or none) is an internal error (assertion).
+  // Grades `state` as described above; a regexp pattern that fails on the answer fails the
+  // grading with its error (resource string 65188).
   float Evaluate(const TQuestionState& state) const override;
 
   // The base operation, then no patterns and an empty answer.

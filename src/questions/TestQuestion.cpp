@@ -5,8 +5,6 @@
 #include <fmt/format.h>
 #include <fmt/printf.h>
 
-#include "model/AlterantList.h"
-#include "model/EvaluationModel.h"
 #include "paper/Paper.h"
 #include "persist/Assert.h"
 #include "persist/BagFormat.h"
@@ -22,6 +20,9 @@ namespace kv {
 namespace {
 
 constexpr int kNoCorrectAnswerText = 65194;
+
+constexpr const char* kPermutationDoesNotFit =
+    "Assertion failure: the permutation does not fit the movable options";
 
 // All or nothing: the two ascending sets are equal.
 float EvaluateDichotomic(const std::vector<int32_t>& right, const std::vector<int32_t>& answer) {
@@ -109,25 +110,15 @@ int TTestQuestion::FindAnswerWithFlags(uint16_t mask, uint16_t value) const {
   return -1;
 }
 
-// StateClass() makes the state, and reading only ever fills the existing object, so the State of
-// a multiple-choice question is always of this class.
-TTestQuestionState& TTestQuestion::State() {
-  return static_cast<TTestQuestionState&>(TQuestion::State());
-}
-
-const TTestQuestionState& TTestQuestion::State() const {
-  return static_cast<const TTestQuestionState&>(TQuestion::State());
-}
-
 void TTestQuestion::ApplyPermutation(std::span<const int32_t> p) {
   const int n = CountAnswersWithFlags(TTestAnswer::kFixedPosition, 0);
-  KV_ASSERT(static_cast<size_t>(n) == p.size());
+  KV_ASSERT_MSG(static_cast<size_t>(n) == p.size(), kPermutationDoesNotFit);
   if (n <= 1) return;
   // An alterant's permutation may come from a record: it must name every movable option exactly
   // once before it is used as an index.
   std::vector<bool> seen(static_cast<size_t>(n), false);
   for (const int32_t j : p) {
-    KV_ASSERT(j >= 0 && j < n && !seen[static_cast<size_t>(j)]);
+    KV_ASSERT_MSG(j >= 0 && j < n && !seen[static_cast<size_t>(j)], kPermutationDoesNotFit);
     seen[static_cast<size_t>(j)] = true;
   }
 
@@ -191,17 +182,12 @@ int TTestQuestion::ReplaceText(const AnsiString& oldText, const AnsiString& newT
   return count;
 }
 
-const TClass& TTestQuestion::StateClass() const { return TTestQuestionState::StaticClass(); }
-
 void TTestQuestion::AddDefaultAlterants(TQuestion& question, TkvAlterantList& alterants) {
-  KV_ASSERT(Is<TTestQuestion>(question));
-  auto& copy = static_cast<TTestQuestion&>(question);
+  auto& copy = AsQuestion<TTestQuestion>(question);
   if (copy.State().Count() != 1 || copy.SingleChoice()) return;
   auto alterant = std::make_unique<TkvaltSingleChoice>();
   alterant->SetSingleChoice(true);
-  const TkvaltSingleChoice& added = *alterant;
-  alterants.Add(std::move(alterant));
-  added.Apply(copy);
+  AppendAndApply(alterants, std::move(alterant), copy);
 }
 
 bool TTestQuestion::IsStateCompatible(const TQuestionState& state) const {
@@ -215,10 +201,7 @@ float TTestQuestion::Evaluate(const TQuestionState& state) const {
   CheckState(state);
   const auto& right = State().Indices();
   const auto& answer = static_cast<const TTestQuestionState&>(state).Indices();
-  const TEvaluationModel* model = EvaluationModel();
-  KV_ASSERT(model != nullptr);
-  if (Is<TevmDichotomic>(*model)) return EvaluateDichotomic(right, answer);
-  KV_ASSERT(Is<TevmLax>(*model));
+  if (GradesDichotomic(EvaluationModel())) return EvaluateDichotomic(right, answer);
   return EvaluateLax(right, answer);
 }
 

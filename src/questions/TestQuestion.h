@@ -21,13 +21,13 @@
 #include <span>
 #include <vector>
 
-#include "model/PaperQuestion.h"
 #include "questions/TestAnswer.h"
 #include "questions/TestQuestionState.h"
+#include "questions/TypedQuestion.h"
 
 namespace kv {
 
-class TTestQuestion : public TPaperQuestion {
+class TTestQuestion : public TTypedQuestion<TTestQuestionState> {
   KV_CLASS(TTestQuestion, TPaperQuestion)
 
  public:
@@ -62,9 +62,6 @@ class TTestQuestion : public TPaperQuestion {
     return FindAnswerWithFlags(mask, value) != -1;
   }
 
-  TTestQuestionState& State();
-  const TTestQuestionState& State() const;
-
   // Reorders the options without TTestAnswer::kFixedPosition by `p`, a permutation of their
   // count: the fixed options keep their positions, the movable ones take the remaining positions
   // in order, the j-th of them being the movable option p[j] (movable options counted in their
@@ -84,8 +81,6 @@ class TTestQuestion : public TPaperQuestion {
   // The question paper's replacements plus those made in every option's paper.
   int ReplaceText(const AnsiString& oldText, const AnsiString& newText) override;
 
-  const TClass& StateClass() const override;
-
   // A question with exactly one right option and SingleChoice false is shown with SingleChoice
   // true: a TkvaltSingleChoice(true) is appended and applied. `question` must be a TTestQuestion
   // (internal check).
@@ -94,9 +89,7 @@ class TTestQuestion : public TPaperQuestion {
   // A TTestQuestionState whose every index is in 0 .. AnswerCount() - 1.
   bool IsStateCompatible(const TQuestionState& state) const override;
 
-  // Grades `state` as described above. Fails with EIncompatibleQuestionState for an
-  // incompatible state; a model other than TevmDichotomic or TevmLax (or none) is an internal
-  // error (assertion).
+  // Grades `state` as described above.
   float Evaluate(const TQuestionState& state) const override;
 
   // The base operation, then an empty State and Flags 0 on every option, so that the student

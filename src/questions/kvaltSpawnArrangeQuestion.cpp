@@ -13,20 +13,17 @@
 #include "persist/BagWriter.h"
 #include "questions/ArrangeQuestion.h"
 #include "questions/RemainingIndices.h"
+#include "questions/VariantRandomSource.h"
 
 namespace kv {
 
 namespace {
 
+constexpr const char* kPlacementDoesNotFit =
+    "Assertion failure: the placement does not fit the question";
+
 // The bytes of one stored pair: two "INT" values.
 constexpr int32_t kPairSize = 8;
-
-// A position among the `count` entries left, from the source.
-int32_t DrawBelow(const TRandomBelow& randomBelow, int32_t count) {
-  const int32_t k = randomBelow(count);
-  KV_ASSERT(k >= 0 && k < count);
-  return k;
-}
 
 // The items of one category not drawn yet.
 struct TPool {
@@ -110,8 +107,7 @@ void TkvaltSpawnArrangeQuestion::LoadFromBag(TBagReader& reader) {
 }
 
 void TkvaltSpawnArrangeQuestion::Apply(TQuestion& question) const {
-  KV_ASSERT(Is<TArrangeQuestion>(question));
-  auto& target = static_cast<TArrangeQuestion&>(question);
+  auto& target = AsQuestion<TArrangeQuestion>(question);
 
   // A placement may come from a record: every pair must name an item of the question, and none
   // twice, before anything is copied. `first` is where each category's items begin in one flat
@@ -126,11 +122,11 @@ void TkvaltSpawnArrangeQuestion::Apply(TQuestion& question) const {
   std::vector<bool> offered(static_cast<size_t>(total), false);
   for (const TArrangePlacementInfo& info : placement_) {
     const int32_t c = info.CategoryIndex;
-    KV_ASSERT(c >= 0 && c < target.CategoryCount());
+    KV_ASSERT_MSG(c >= 0 && c < target.CategoryCount(), kPlacementDoesNotFit);
     const int32_t k = info.ItemIndex;
-    KV_ASSERT(k >= 0 && k < target.Category(c).Data().Count());
+    KV_ASSERT_MSG(k >= 0 && k < target.Category(c).Data().Count(), kPlacementDoesNotFit);
     const auto flat = static_cast<size_t>(first[static_cast<size_t>(c)] + k);
-    KV_ASSERT(!offered[flat]);
+    KV_ASSERT_MSG(!offered[flat], kPlacementDoesNotFit);
     offered[flat] = true;
   }
 

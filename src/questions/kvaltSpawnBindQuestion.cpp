@@ -14,17 +14,14 @@
 #include "persist/BagWriter.h"
 #include "questions/BindQuestion.h"
 #include "questions/RemainingIndices.h"
+#include "questions/VariantRandomSource.h"
 
 namespace kv {
 
 namespace {
 
-// A position among the `count` entries left, from the source.
-int32_t DrawBelow(const TRandomBelow& randomBelow, int32_t count) {
-  const int32_t k = randomBelow(count);
-  KV_ASSERT(k >= 0 && k < count);
-  return k;
-}
+constexpr const char* kPlacementDoesNotFit =
+    "Assertion failure: the placement does not fit the question";
 
 void WriteArray(TBagWriter& writer, const std::vector<int32_t>& array, std::string_view name) {
   writer.WriteInteger(static_cast<int32_t>(array.size()), fmt::format("Length({})", name));
@@ -48,7 +45,7 @@ std::unique_ptr<TkvaltSpawnBindQuestion> TkvaltSpawnBindQuestion::Draw(
     const TBindQuestion& question, const TRandomBelow& randomBelow) {
   const int32_t l = question.Left().Count();
   const int32_t r = question.Right().Count();
-  KV_ASSERT(r >= l);
+  KV_ASSERT_MSG(r >= l, "Assertion failure: fewer right items than left items");
 
   // The possible distractors: the extra right items, then the matches of the dropped left items.
   std::vector<int32_t> pool;
@@ -97,18 +94,18 @@ void TkvaltSpawnBindQuestion::LoadFromBag(TBagReader& reader) {
 }
 
 void TkvaltSpawnBindQuestion::Apply(TQuestion& question) const {
-  KV_ASSERT(Is<TBindQuestion>(question));
-  auto& target = static_cast<TBindQuestion&>(question);
+  auto& target = AsQuestion<TBindQuestion>(question);
   TContentPackage& leftItems = target.Left();
   TContentPackage& rightItems = target.Right();
-  KV_ASSERT(right_placement_.size() >= left_placement_.size());
+  KV_ASSERT_MSG(right_placement_.size() >= left_placement_.size(), kPlacementDoesNotFit);
 
   // The placements may come from a record. Every left item shown must exist and be shown once;
   // every right item offered must exist and be offered once; and the matches offered must be
   // those of exactly the left items shown, or some left item would have no match to find.
   std::vector<bool> shown(static_cast<size_t>(leftItems.Count()), false);
   for (const int32_t v : left_placement_) {
-    KV_ASSERT(v >= 0 && v < leftItems.Count() && !shown[static_cast<size_t>(v)]);
+    KV_ASSERT_MSG(v >= 0 && v < leftItems.Count() && !shown[static_cast<size_t>(v)],
+                  kPlacementDoesNotFit);
     shown[static_cast<size_t>(v)] = true;
   }
   // The display index of the match of each left item shown.
@@ -119,15 +116,16 @@ void TkvaltSpawnBindQuestion::Apply(TQuestion& question) const {
     const int32_t v = right_placement_[j];
     // -(v + 1) rather than -v - 1: the lowest integer has no negation.
     const int32_t item = v >= 0 ? v : -(v + 1);
-    KV_ASSERT(item < rightItems.Count() && !offered[static_cast<size_t>(item)]);
+    KV_ASSERT_MSG(item < rightItems.Count() && !offered[static_cast<size_t>(item)],
+                  kPlacementDoesNotFit);
     offered[static_cast<size_t>(item)] = true;
     if (v >= 0) {
-      KV_ASSERT(v < leftItems.Count() && shown[static_cast<size_t>(v)]);
+      KV_ASSERT_MSG(v < leftItems.Count() && shown[static_cast<size_t>(v)], kPlacementDoesNotFit);
       matchAt[static_cast<size_t>(v)] = static_cast<int32_t>(j);
       ++matches;
     }
   }
-  KV_ASSERT(matches == left_placement_.size());
+  KV_ASSERT_MSG(matches == left_placement_.size(), kPlacementDoesNotFit);
 
   std::vector<std::unique_ptr<TContentItem>> left;
   left.reserve(left_placement_.size());

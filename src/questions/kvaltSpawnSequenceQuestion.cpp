@@ -14,21 +14,21 @@
 #include "persist/BagWriter.h"
 #include "questions/RemainingIndices.h"
 #include "questions/SequenceQuestion.h"
+#include "questions/VariantRandomSource.h"
 
 namespace kv {
 
 namespace {
+
+constexpr const char* kPlacementDoesNotFit =
+    "Assertion failure: the placement does not fit the question";
 
 // How many of `count` items a session uses: `used` when it is not 0, but at most `count`.
 int32_t ItemsKept(int32_t used, int32_t count) { return used == 0 ? count : std::min(used, count); }
 
 // Drops `count - keep` slots, each drawn among the ones left.
 void DropRandomly(TRemainingIndices& slots, int32_t keep, const TRandomBelow& randomBelow) {
-  while (slots.Count() > keep) {
-    const int32_t k = randomBelow(slots.Count());
-    KV_ASSERT(k >= 0 && k < slots.Count());
-    slots.DropKth(k);
-  }
+  while (slots.Count() > keep) slots.DropKth(DrawBelow(randomBelow, slots.Count()));
 }
 
 }  // namespace
@@ -56,6 +56,11 @@ std::vector<int32_t> TkvaltSpawnSequenceQuestion::DrawPlacement(const TSequenceQ
   return ids;
 }
 
+std::unique_ptr<TkvaltSpawnSequenceQuestion> TkvaltSpawnSequenceQuestion::Draw(
+    const TSequenceQuestion& question, const TRandomBelow& randomBelow) {
+  return std::make_unique<TkvaltSpawnSequenceQuestion>(DrawPlacement(question, randomBelow));
+}
+
 void TkvaltSpawnSequenceQuestion::SaveToBag(TBagWriter& writer) const {
   TkvAlterant::SaveToBag(writer);
   writer.WriteFormat(1);
@@ -71,8 +76,7 @@ void TkvaltSpawnSequenceQuestion::LoadFromBag(TBagReader& reader) {
 }
 
 void TkvaltSpawnSequenceQuestion::Apply(TQuestion& question) const {
-  KV_ASSERT(Is<TSequenceQuestion>(question));
-  auto& target = static_cast<TSequenceQuestion&>(question);
+  auto& target = AsQuestion<TSequenceQuestion>(question);
   TContentPackage& sequence = target.Sequence();
   TContentPackage& trash = target.Trash();
 
@@ -84,7 +88,8 @@ void TkvaltSpawnSequenceQuestion::Apply(TQuestion& question) const {
     // -(v + 1) rather than -v - 1: the lowest integer has no negation.
     std::vector<bool>& used = v >= 0 ? usedRight : usedTrash;
     const int32_t item = v >= 0 ? v : -(v + 1);
-    KV_ASSERT(static_cast<size_t>(item) < used.size() && !used[static_cast<size_t>(item)]);
+    KV_ASSERT_MSG(static_cast<size_t>(item) < used.size() && !used[static_cast<size_t>(item)],
+                  kPlacementDoesNotFit);
     used[static_cast<size_t>(item)] = true;
   }
 

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "model/Alterant.h"
@@ -45,6 +46,9 @@ class TkvaltSpawnSequenceQuestion : public TkvAlterant {
   // error (assertion).
   static std::vector<int32_t> DrawPlacement(const TSequenceQuestion& question,
                                             const TRandomBelow& randomBelow);
+  // A new alterant holding DrawPlacement(question, randomBelow).
+  static std::unique_ptr<TkvaltSpawnSequenceQuestion> Draw(const TSequenceQuestion& question,
+                                                           const TRandomBelow& randomBelow);
 
   void SaveToBag(TBagWriter& writer) const override;
   void LoadFromBag(TBagReader& reader) override;

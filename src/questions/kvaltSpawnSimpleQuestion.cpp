@@ -1,13 +1,12 @@
 #include "questions/kvaltSpawnSimpleQuestion.h"
 
-#include "persist/Assert.h"
 #include "questions/SimpleQuestion.h"
+#include "questions/TypedQuestion.h"
 
 namespace kv {
 
 void TkvaltSpawnSimpleQuestion::Apply(TQuestion& question) const {
-  KV_ASSERT(Is<TSimpleQuestion>(question));
-  auto& simple = static_cast<TSimpleQuestion&>(question);
+  auto& simple = AsQuestion<TSimpleQuestion>(question);
   simple.State().SetAnswer(simple.RightAnswer().GetCriterionText());
 }
 

@@ -78,9 +78,9 @@ void TkvaltSetTestAnswerContent::LoadFromBag(TBagReader& reader) {
 }
 
 void TkvaltSetTestAnswerContent::Apply(TQuestion& question) const {
-  KV_ASSERT(Is<TTestQuestion>(question));
-  auto& target = static_cast<TTestQuestion&>(question);
-  KV_ASSERT(answer_index_ >= 0 && answer_index_ < target.AnswerCount());
+  auto& target = AsQuestion<TTestQuestion>(question);
+  KV_ASSERT_MSG(answer_index_ >= 0 && answer_index_ < target.AnswerCount(),
+                "Assertion failure: the answer index does not fit the question");
   target.GetAnswer(answer_index_).Paper().Assign(*content_);
 }
 

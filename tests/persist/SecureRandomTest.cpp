@@ -140,8 +140,7 @@ TEST(SecureRandomTest, ANegativeCountIsAnInternalError) {
     random.RandomBytes(&byte, -1);
     FAIL() << "no error";
   } catch (const EAssertionFailed& e) {
-    EXPECT_THAT(e.what(), testing::MatchesRegex(R"(Assertion failure \(src/persist/)"
-                                                R"(SecureRandom\.cpp, line [0-9]+\))"));
+    EXPECT_THAT(e.what(), testing::StartsWith("Assertion failure: negative byte count"));
   }
 }
 

@@ -142,8 +142,7 @@ TEST(ZlibStreamTest, LevelIndexOutsideTheRangeIsAnInternalError) {
       TCompressionStream compression(level, true, false, target);
       ADD_FAILURE() << level;
     } catch (const EAssertionFailed& e) {
-      EXPECT_THAT(e.what(), testing::StartsWith("Assertion failure: compression level index "
-                                                "(src/persist/ZlibStream.cpp, line "));
+      EXPECT_THAT(e.what(), testing::StartsWith("Assertion failure: compression level index"));
     }
   }
   EXPECT_EQ(0, target.Size());
@@ -181,7 +180,7 @@ TEST(ZlibStreamTest, CrcBeforeStartCrcIsAnInternalError) {
     compression.Crc();
     FAIL();
   } catch (const EAssertionFailed& e) {
-    EXPECT_THAT(e.what(), testing::StartsWith("Assertion failure (src/persist/ZlibStream.cpp"));
+    EXPECT_THAT(e.what(), testing::StartsWith("Assertion failure: Crc before StartCrc"));
   }
 }
 

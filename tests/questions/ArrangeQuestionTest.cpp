@@ -33,7 +33,7 @@ using choicetest::WrittenRecord;
 using dragtest::AddPictureWithSource;
 using dragtest::ItemTexts;
 using dragtest::MakeArrangeQuestion;
-using ::testing::MatchesRegex;
+using ::testing::StartsWith;
 
 using Ints = std::vector<int32_t>;
 using Placement = TArrangePlacementInfoArray;
@@ -396,7 +396,7 @@ TEST(ArrangeQuestionTest, GradingWithoutAModelIsAnInternalError) {
       ErrorOf([&] {
         question->Evaluate(*StateOf({1, 0, 2, 0, 2}));
       }),
-      MatchesRegex(R"(Assertion failure \(src/questions/ArrangeQuestion\.cpp, line [0-9]+\))"));
+      StartsWith("Assertion failure: grading needs a dichotomic or lax evaluation model"));
 }
 
 TEST(ArrangeQuestionTest, PrepareForStudentLeavesNothingThatRevealsTheAnswer) {

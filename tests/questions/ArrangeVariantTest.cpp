@@ -33,7 +33,7 @@ using dragtest::ChiSquare;
 using dragtest::ItemTexts;
 using dragtest::MakeArrangeQuestion;
 using sequencetest::TSeededRandom;
-using ::testing::MatchesRegex;
+using ::testing::StartsWith;
 
 using Ints = std::vector<int32_t>;
 using Placement = TArrangePlacementInfoArray;
@@ -41,8 +41,10 @@ using TScope = dragtest::TRandomSourceScope<TArrangeQuestion>;
 // A placement as a sortable value.
 using Pairs = std::vector<std::pair<int32_t, int32_t>>;
 
-constexpr const char* kAlterantAssertion =
-    R"(Assertion failure \(src/questions/kvaltSpawnArrangeQuestion\.cpp, line [0-9]+\))";
+constexpr const char* kPlacementDoesNotFit =
+    "Assertion failure: the placement does not fit the question";
+constexpr const char* kOtherQuestionType = "Assertion failure: the question is of another type";
+constexpr const char* kOutOfRange = "Assertion failure: the random source answered out of range";
 
 Pairs PairsOf(const Placement& placement) {
   Pairs pairs;
@@ -246,19 +248,19 @@ TEST(ArrangeVariantTest, PlacementsThatDoNotFitAreInternalErrors) {
     const auto question = MakeArrangeQuestion({2, 0, 1});
     const std::string before = RecordOf(*question);
     EXPECT_THAT(ErrorOf([&] { TkvaltSpawnArrangeQuestion(placement).Apply(*question); }),
-                MatchesRegex(kAlterantAssertion));
+                StartsWith(kPlacementDoesNotFit));
     EXPECT_EQ(before, RecordOf(*question));
   }
   TTestQuestion other;
   EXPECT_THAT(ErrorOf([&] { TkvaltSpawnArrangeQuestion(Placement{}).Apply(other); }),
-              MatchesRegex(kAlterantAssertion));
+              StartsWith(kOtherQuestionType));
 }
 
 TEST(ArrangeVariantTest, ASourceAnsweringOutOfRangeIsAnInternalError) {
   const auto question = MakeArrangeQuestion({3, 1}, 2);
   EXPECT_THAT(
       ErrorOf([&] { TkvaltSpawnArrangeQuestion::Draw(*question, [](int32_t n) { return n; }); }),
-      MatchesRegex(kAlterantAssertion));
+      StartsWith(kOutOfRange));
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ using choicetest::WrittenRecord;
 using dragtest::AddPictureWithSource;
 using dragtest::ItemTexts;
 using dragtest::MakeBindQuestion;
-using ::testing::MatchesRegex;
+using ::testing::StartsWith;
 
 using Ints = std::vector<int32_t>;
 
@@ -309,7 +309,7 @@ TEST(BindQuestionTest, GradingWithoutAModelIsAnInternalError) {
       ErrorOf([&] {
         question->Evaluate(*StateOf({2, 5, 0, 3}));
       }),
-      MatchesRegex(R"(Assertion failure \(src/questions/BindQuestion\.cpp, line [0-9]+\))"));
+      StartsWith("Assertion failure: grading needs a dichotomic or lax evaluation model"));
 }
 
 TEST(BindQuestionTest, PrepareForStudentLeavesNothingThatRevealsTheAnswer) {

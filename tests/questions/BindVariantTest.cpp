@@ -35,13 +35,15 @@ using dragtest::ChiSquare;
 using dragtest::ItemTexts;
 using dragtest::MakeBindQuestion;
 using sequencetest::TSeededRandom;
-using ::testing::MatchesRegex;
+using ::testing::StartsWith;
 
 using Ints = std::vector<int32_t>;
 using TScope = dragtest::TRandomSourceScope<TBindQuestion>;
 
-constexpr const char* kAlterantAssertion =
-    R"(Assertion failure \(src/questions/kvaltSpawnBindQuestion\.cpp, line [0-9]+\))";
+constexpr const char* kPlacementDoesNotFit =
+    "Assertion failure: the placement does not fit the question";
+constexpr const char* kOtherQuestionType = "Assertion failure: the question is of another type";
+constexpr const char* kOutOfRange = "Assertion failure: the random source answered out of range";
 
 TEST(BindVariantTest, DrawingFollowsTheDrawsInOrder) {
   // Four left items, two extra right items; two left items used and one distractor offered.
@@ -200,12 +202,12 @@ TEST(BindVariantTest, PlacementsThatDoNotFitAreInternalErrors) {
     const auto question = MakeBindQuestion(3, 1);
     const std::string before = RecordOf(*question);
     EXPECT_THAT(ErrorOf([&] { TkvaltSpawnBindQuestion(left, right).Apply(*question); }),
-                MatchesRegex(kAlterantAssertion));
+                StartsWith(kPlacementDoesNotFit));
     EXPECT_EQ(before, RecordOf(*question));
   }
   TTestQuestion other;
   EXPECT_THAT(ErrorOf([&] { TkvaltSpawnBindQuestion(Ints{}, Ints{}).Apply(other); }),
-              MatchesRegex(kAlterantAssertion));
+              StartsWith(kOtherQuestionType));
 }
 
 TEST(BindVariantTest, DrawingErrors) {
@@ -213,11 +215,11 @@ TEST(BindVariantTest, DrawingErrors) {
   const auto question = MakeBindQuestion(3, 0);
   question->Right().Clear();
   EXPECT_THAT(ErrorOf([&] { TkvaltSpawnBindQuestion::Draw(*question, [](int32_t) { return 0; }); }),
-              MatchesRegex(kAlterantAssertion));
+              StartsWith("Assertion failure: fewer right items than left items"));
   // A source that answers out of range.
   const auto other = MakeBindQuestion(3, 0, 2);
   EXPECT_THAT(ErrorOf([&] { TkvaltSpawnBindQuestion::Draw(*other, [](int32_t n) { return n; }); }),
-              MatchesRegex(kAlterantAssertion));
+              StartsWith(kOutOfRange));
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -37,7 +35,7 @@ using choicetest::OptionTexts;
 using choicetest::RecordOf;
 using choicetest::TScriptedRandom;
 using choicetest::WrittenRecord;
-using ::testing::MatchesRegex;
+using ::testing::StartsWith;
 
 using Indices = std::vector<int32_t>;
 
@@ -48,10 +46,6 @@ std::unique_ptr<TkvmodShuffle> ScriptedShuffle(TScriptedRandom& random) {
   auto shuffle = std::make_unique<TkvmodShuffle>();
   shuffle->SetRandomSource(random.Source());
   return shuffle;
-}
-
-std::string AssertionIn(const char* file) {
-  return fmt::format(R"(Assertion failure \(src/questions/{}, line [0-9]+\))", file);
 }
 
 TEST(ChoiceModifiersTest, ShuffleKeepsFixedOptionsAndMovesTheRightSetWithItsOptions) {
@@ -118,7 +112,7 @@ TEST(ChoiceModifiersTest, APermutationThatDoesNotFitIsAnInternalError) {
   for (const Indices& p : {Indices{0, 1}, Indices{0, 1, 2, 3}, Indices{0, 0, 1}, Indices{0, 1, 3},
                            Indices{-1, 0, 1}}) {
     EXPECT_THAT(ErrorOf([&] { TkvaltShuffle(p).Apply(*question); }),
-                MatchesRegex(AssertionIn("TestQuestion\\.cpp")))
+                StartsWith("Assertion failure: the permutation does not fit the movable options"))
         << ::testing::PrintToString(p);
   }
   EXPECT_EQ(before, RecordOf(*question));
@@ -202,7 +196,7 @@ TEST(ChoiceModifiersTest, NoCorrectAnswerContentReplacesOnlyADifferentText) {
   EXPECT_TRUE(fresh.Content().IsEmpty());
   fresh.SetAnswerIndex(3);
   EXPECT_THAT(ErrorOf([&] { fresh.Apply(*question); }),
-              MatchesRegex(AssertionIn("kvmodSetNoCorrectAnswerContent\\.cpp")));
+              StartsWith("Assertion failure: the answer index does not fit the question"));
 }
 
 TEST(ChoiceModifiersTest, AlterantsRebuildThePlannedCopy) {

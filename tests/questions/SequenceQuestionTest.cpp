@@ -30,7 +30,7 @@ using choicetest::RecordOf;
 using choicetest::WrittenRecord;
 using sequencetest::ItemTexts;
 using sequencetest::MakeQuestion;
-using ::testing::MatchesRegex;
+using ::testing::StartsWith;
 
 using Ints = std::vector<int32_t>;
 
@@ -325,7 +325,7 @@ TEST(SequenceQuestionTest, GradingWithoutAModelIsAnInternalError) {
   question->SetEvaluationModel(nullptr);
   EXPECT_THAT(
       ErrorOf([&] { question->Evaluate(*StateOf({2, 0, 3, 1})); }),
-      MatchesRegex(R"(Assertion failure \(src/questions/SequenceQuestion\.cpp, line [0-9]+\))"));
+      StartsWith("Assertion failure: grading needs a dichotomic or lax evaluation model"));
 }
 
 TEST(SequenceQuestionTest, PrepareForStudentLeavesNothingThatRevealsTheAnswer) {

@@ -31,12 +31,14 @@ using sequencetest::ItemTexts;
 using sequencetest::MakeQuestion;
 using sequencetest::TRandomSourceScope;
 using sequencetest::TSeededRandom;
-using ::testing::MatchesRegex;
+using ::testing::StartsWith;
 
 using Ints = std::vector<int32_t>;
 
-constexpr const char* kAlterantAssertion =
-    R"(Assertion failure \(src/questions/kvaltSpawnSequenceQuestion\.cpp, line [0-9]+\))";
+constexpr const char* kPlacementDoesNotFit =
+    "Assertion failure: the placement does not fit the question";
+constexpr const char* kOtherQuestionType = "Assertion failure: the question is of another type";
+constexpr const char* kOutOfRange = "Assertion failure: the random source answered out of range";
 
 // The example of the ordering question: 3 of 5 right items, all of 2 distractors.
 TEST(SequenceVariantTest, DrawingFollowsTheDrawsInOrder) {
@@ -186,12 +188,12 @@ TEST(SequenceVariantTest, PlacementsThatDoNotFitAreInternalErrors) {
     const auto question = MakeQuestion(3, 2);
     const std::string before = RecordOf(*question);
     EXPECT_THAT(ErrorOf([&] { TkvaltSpawnSequenceQuestion(placement).Apply(*question); }),
-                MatchesRegex(kAlterantAssertion));
+                StartsWith(kPlacementDoesNotFit));
     EXPECT_EQ(before, RecordOf(*question));
   }
   TTestQuestion other;
   EXPECT_THAT(ErrorOf([&] { TkvaltSpawnSequenceQuestion(Ints{}).Apply(other); }),
-              MatchesRegex(kAlterantAssertion));
+              StartsWith(kOtherQuestionType));
 }
 
 TEST(SequenceVariantTest, ASourceAnsweringOutOfRangeIsAnInternalError) {
@@ -199,7 +201,7 @@ TEST(SequenceVariantTest, ASourceAnsweringOutOfRangeIsAnInternalError) {
   EXPECT_THAT(ErrorOf([&] {
                 TkvaltSpawnSequenceQuestion::DrawPlacement(*question, [](int32_t n) { return n; });
               }),
-              MatchesRegex(kAlterantAssertion));
+              StartsWith(kOutOfRange));
 }
 
 }  // namespace

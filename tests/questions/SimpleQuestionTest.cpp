@@ -36,7 +36,7 @@ using choicetest::RecordOf;
 using choicetest::WrittenRecord;
 using textinputtest::Ansi;
 using textinputtest::kUnknownFormat;
-using ::testing::MatchesRegex;
+using ::testing::StartsWith;
 
 class TCountingListener : public IChangeListener {
  public:
@@ -204,12 +204,12 @@ TEST(SimpleQuestionTest, GradingFailures) {
   EXPECT_FALSE(question->IsStateCompatible(TQuestionState()));
 
   const auto answer = Answer("x");
-  const std::string assertion =
-      R"(Assertion failure \(src/questions/SimpleQuestion\.cpp, line [0-9]+\))";
+  const char* const assertion =
+      "Assertion failure: grading needs a dichotomic or lax evaluation model";
   question->SetEvaluationModel(nullptr);
-  EXPECT_THAT(ErrorOf([&] { question->Evaluate(*answer); }), MatchesRegex(assertion));
+  EXPECT_THAT(ErrorOf([&] { question->Evaluate(*answer); }), StartsWith(assertion));
   question->SetEvaluationModel(std::make_unique<TEvaluationModel>());
-  EXPECT_THAT(ErrorOf([&] { question->Evaluate(*answer); }), MatchesRegex(assertion));
+  EXPECT_THAT(ErrorOf([&] { question->Evaluate(*answer); }), StartsWith(assertion));
 
   // A pattern that backtracks without end on the answer fails the grading, with the pattern's
   // text, instead of hanging the session; the patterns before it are tried first.
@@ -323,8 +323,7 @@ TEST(SimpleQuestionTest, TheSpawnAlterant) {
 
   const auto other = MakeQuestion(2, {0});
   EXPECT_THAT(ErrorOf([&] { spawn.Apply(*other); }),
-              MatchesRegex(R"(Assertion failure \(src/questions/kvaltSpawnSimpleQuestion\.cpp, )"
-                           R"(line [0-9]+\))"));
+              StartsWith("Assertion failure: the question is of another type"));
 
   // Its record is the alterant base alone.
   const std::string record = RecordOf(spawn);

@@ -26,7 +26,7 @@ using choicetest::MakeQuestion;
 using choicetest::OptionTexts;
 using choicetest::RecordOf;
 using choicetest::WrittenRecord;
-using ::testing::MatchesRegex;
+using ::testing::StartsWith;
 
 using Indices = std::vector<int32_t>;
 
@@ -243,11 +243,11 @@ TEST(TestQuestionTest, GradingWithoutAKnownModelIsAnInternalError) {
   question->SetEvaluationModel(nullptr);
   EXPECT_THAT(
       ErrorOf([&] { question->Evaluate(*answer); }),
-      MatchesRegex(R"(Assertion failure \(src/questions/TestQuestion\.cpp, line [0-9]+\))"));
+      StartsWith("Assertion failure: grading needs a dichotomic or lax evaluation model"));
   question->SetEvaluationModel(std::make_unique<TEvaluationModel>());
   EXPECT_THAT(
       ErrorOf([&] { question->Evaluate(*answer); }),
-      MatchesRegex(R"(Assertion failure \(src/questions/TestQuestion\.cpp, line [0-9]+\))"));
+      StartsWith("Assertion failure: grading needs a dichotomic or lax evaluation model"));
 }
 
 TEST(TestQuestionTest, PrepareForStudentLeavesNothingThatRevealsTheAnswer) {

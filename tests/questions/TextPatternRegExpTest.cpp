@@ -26,7 +26,7 @@ using choicetest::RecordOf;
 using choicetest::WrittenRecord;
 using textinputtest::Ansi;
 using textinputtest::kUnknownFormat;
-using ::testing::MatchesRegex;
+using ::testing::StartsWith;
 
 constexpr const char* kFits = "+";
 constexpr const char* kDoesNotFit = "-";
@@ -245,13 +245,13 @@ TEST(TextPatternRegExpTest, TheProcessorIsMadeByNameAndCompiledOnce) {
   const auto processor = CreateRegistered<TAbstractRegExpProcessor>("RegExpProcessor");
   ASSERT_TRUE(processor != nullptr);
   EXPECT_TRUE(Is<TRegExpProcessor>(*processor));
-  const std::string assertion =
-      R"(Assertion failure \(src/questions/RegExpProcessor\.cpp, line [0-9]+\))";
-  EXPECT_THAT(ErrorOf([&] { processor->Exec("a"); }), MatchesRegex(assertion));
+  EXPECT_THAT(ErrorOf([&] { processor->Exec("a"); }),
+              StartsWith("Assertion failure: no expression is compiled"));
   processor->Compile("\\A(a+)\\Z", true, 2, 4);
   EXPECT_TRUE(processor->Exec("aa"));
   EXPECT_FALSE(processor->Exec("A"));
-  EXPECT_THAT(ErrorOf([&] { processor->Compile("b", true, 1, 1); }), MatchesRegex(assertion));
+  EXPECT_THAT(ErrorOf([&] { processor->Compile("b", true, 1, 1); }),
+              StartsWith("Assertion failure: the expression is compiled already"));
 }
 
 }  // namespace

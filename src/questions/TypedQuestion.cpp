@@ -1,0 +1,33 @@
+#include "questions/TypedQuestion.h"
+
+#include <utility>
+
+#include <fmt/printf.h>
+
+#include "model/Alterant.h"
+#include "model/AlterantList.h"
+#include "model/EvaluationModel.h"
+#include "persist/Assert.h"
+#include "persist/Exception.h"
+
+namespace kv {
+
+void CheckCountArgument(int32_t value, int32_t lowest, const char* setter) {
+  if (value < lowest) throw Exception(fmt::sprintf("%s: Invalid argument: %d.", setter, value));
+}
+
+bool GradesDichotomic(const TEvaluationModel* model) {
+  KV_ASSERT_MSG(model != nullptr && (Is<TevmDichotomic>(*model) || Is<TevmLax>(*model)),
+                "Assertion failure: grading needs a dichotomic or lax evaluation model");
+  return Is<TevmDichotomic>(*model);
+}
+
+void AppendAndApply(TkvAlterantList& alterants, std::unique_ptr<TkvAlterant>&& alterant,
+                    TQuestion& question) {
+  std::unique_ptr<TkvAlterant> owned = std::move(alterant);
+  const TkvAlterant& added = *owned;
+  alterants.Add(std::move(owned));
+  added.Apply(question);
+}
+
+}  // namespace kv
