@@ -82,7 +82,7 @@ void LoadRecord(const std::string& record, TObject& object) {
 }
 
 std::string BuildRecord(std::string_view typeName, const std::function<void(TBagWriter&)>& write) {
-  return testutil::HandRecord(typeName, write);
+  return testutil::BuildRecord(typeName, write);
 }
 
 std::string ErrorOf(const std::function<void()>& action) {

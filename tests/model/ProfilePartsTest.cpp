@@ -17,7 +17,7 @@
 namespace kv {
 namespace {
 
-using testutil::HandRecord;
+using testutil::BuildRecord;
 using testutil::LoadRecord;
 using testutil::RecordOf;
 
@@ -89,7 +89,7 @@ TEST(MarkScaleTest, RecordRoundTripAndBadRecords) {
   EXPECT_EQ(RecordOf(scale), RecordOf(copy));
 
   const auto withItems = [](uint16_t format, int32_t count, std::vector<TMarkScaleItem> items) {
-    return HandRecord("kvMarkScale", [&](TBagWriter& w) {
+    return BuildRecord("kvMarkScale", [&](TBagWriter& w) {
       w.WriteFormat(format);
       w.WriteInteger(count, "ItemCount");
       for (const auto& item : items) {
@@ -134,7 +134,7 @@ TEST(WorkConfigurationTest, RecordVersions) {
   EXPECT_EQ("ALG*", copy.LabelExpression().Text());
 
   const auto old = [](uint16_t format, bool extraFlag, int32_t perSection) {
-    return HandRecord("kvWorkConfiguration", [&](TBagWriter& w) {
+    return BuildRecord("kvWorkConfiguration", [&](TBagWriter& w) {
       w.WriteFormat(format);
       w.WriteInteger(perSection, "QuestionsPerSection");
       w.WriteInteger(10, "TimeLimitMinutes");
