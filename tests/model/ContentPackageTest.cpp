@@ -19,18 +19,10 @@ namespace {
 
 using modeltest::BuildRecord;
 using modeltest::ErrorOf;
+using modeltest::kUnknownFormat;
 using modeltest::LoadRecord;
 using modeltest::RecordOf;
-
-constexpr const char* kUnknownFormat =
-    "Неизвестный формат данных. Для работы с этим файлом нужно установить обновленную версию "
-    "программы.";
-
-class TCountingListener : public IChangeListener {
- public:
-  void ObjectChanged(TObject&) override { ++count; }
-  int count = 0;
-};
+using modeltest::TCountingListener;
 
 TContentItem& AddItem(TContentPackage& package, const AnsiString& text) {
   TContentItem& item = package.Add(std::make_unique<TContentItem>());
