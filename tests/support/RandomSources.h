@@ -36,7 +36,9 @@ class TSeededRandom {
 template <typename Q>
 class TRandomSourceScope {
  public:
-  explicit TRandomSourceScope(TRandomBelow randomBelow) { Q::SetRandomSource(std::move(randomBelow)); }
+  explicit TRandomSourceScope(TRandomBelow randomBelow) {
+    Q::SetRandomSource(std::move(randomBelow));
+  }
   ~TRandomSourceScope() { Q::SetRandomSource(nullptr); }
   TRandomSourceScope(const TRandomSourceScope&) = delete;
   TRandomSourceScope& operator=(const TRandomSourceScope&) = delete;
