@@ -13,6 +13,7 @@
 #include "paper/Paper.h"
 #include "persist/BagWriter.h"
 #include "persist/FastMemoryStream.h"
+#include "support/PaperPictures.h"
 
 namespace kv {
 namespace {
@@ -40,14 +41,7 @@ std::string Texts(const TContentPackage& package) {
 void AddRichItem(TContentPackage& package) {
   TContentItem& item = AddItem(package, "first line");
   item.Content().SetPlainText("first line\rsecond line");
-  auto picture = std::make_unique<TGPO>();
-  TFastMemoryStream image;
-  image.Write("png", 3);
-  image.Seek(0, TSeekOrigin::Beginning);
-  picture->SetImage("PNGObject", image);
-  picture->SetSourceFormat("Doc");
-  picture->SetSourceData("the picture's source document");
-  item.Content().Add(std::move(picture));
+  item.Content().Add(testutil::PictureWithSource());
 }
 
 TEST(ContentPackageTest, RecordLayoutAndRoundTrip) {
