@@ -14,15 +14,13 @@
 #include "persist/BagReader.h"
 #include "persist/BagWriter.h"
 #include "persist/Exception.h"
-#include "persist/ResourceStrings.h"
+#include "questions/QuestionStrings.h"
 #include "questions/VariantRandomSource.h"
 #include "questions/kvaltSpawnArrangeQuestion.h"
 
 namespace kv {
 
 namespace {
-
-constexpr int kNewQuestionText = 65208;
 
 // The source of every classification question's default variation.
 TVariantRandomSource& RandomSource() {
@@ -35,7 +33,7 @@ TVariantRandomSource& RandomSource() {
 TArrangeQuestion::TArrangeQuestion() : right_(std::make_unique<TContentPackage>()) {
   right_->AddListener(*this);
   InitQuestion();
-  Question().AppendText(ResStrAnsi(kNewQuestionText));
+  Question().AppendText(ResStrAnsi(QuestionStr::NewArrangeQuestion));
 }
 
 TArrangeQuestion::~TArrangeQuestion() = default;

@@ -14,15 +14,13 @@
 #include "persist/BagReader.h"
 #include "persist/BagWriter.h"
 #include "persist/Exception.h"
-#include "persist/ResourceStrings.h"
+#include "questions/QuestionStrings.h"
 #include "questions/VariantRandomSource.h"
 #include "questions/kvaltSpawnBindQuestion.h"
 
 namespace kv {
 
 namespace {
-
-constexpr int kNewQuestionText = 65213;
 
 // The source of every matching question's default variation.
 TVariantRandomSource& RandomSource() {
@@ -37,7 +35,7 @@ TBindQuestion::TBindQuestion()
   left_->AddListener(*this);
   right_->AddListener(*this);
   InitQuestion();
-  Question().AppendText(ResStrAnsi(kNewQuestionText));
+  Question().AppendText(ResStrAnsi(QuestionStr::NewBindQuestion));
 }
 
 TBindQuestion::~TBindQuestion() = default;

@@ -15,15 +15,13 @@
 #include "persist/BagReader.h"
 #include "persist/BagWriter.h"
 #include "persist/Exception.h"
-#include "persist/ResourceStrings.h"
+#include "questions/QuestionStrings.h"
 #include "questions/VariantRandomSource.h"
 #include "questions/kvaltSpawnSequenceQuestion.h"
 
 namespace kv {
 
 namespace {
-
-constexpr int kNewQuestionText = 65184;
 
 // The source of every ordering question's default variation.
 TVariantRandomSource& RandomSource() {
@@ -92,7 +90,7 @@ TSequenceQuestion::TSequenceQuestion()
   sequence_->AddListener(*this);
   trash_->AddListener(*this);
   InitQuestion();
-  Question().AppendText(ResStrAnsi(kNewQuestionText));
+  Question().AppendText(ResStrAnsi(QuestionStr::NewSequenceQuestion));
 }
 
 TSequenceQuestion::~TSequenceQuestion() = default;

@@ -14,14 +14,12 @@
 #include "persist/BagWriter.h"
 #include "persist/Exception.h"
 #include "persist/ListUtils.h"
-#include "persist/ResourceStrings.h"
+#include "questions/QuestionStrings.h"
 #include "questions/kvmodNoSingleChoiceHint.h"
 
 namespace kv {
 
 namespace {
-
-constexpr int kNoCorrectAnswerText = 65194;
 
 // All or nothing: the two ascending sets are equal.
 float EvaluateDichotomic(const std::vector<int32_t>& right, const std::vector<int32_t>& answer) {
@@ -161,7 +159,7 @@ void TTestQuestion::AppendNoCorrectAnswerOption() {
   TTestAnswer& answer = CreateAnswer();
   answer.SetFlags(answer.Flags() | TTestAnswer::kFixedPosition |
                   TTestAnswer::kNoCorrectAnswerOption);
-  answer.Paper().AppendText(ResStrAnsi(kNoCorrectAnswerText));
+  answer.Paper().AppendText(ResStrAnsi(QuestionStr::NoCorrectAnswer));
 }
 
 void TTestQuestion::SaveToBag(TBagWriter& writer) const {
