@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build and tests
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   # the script engine's benchmark compares with an embedded Lua
   lua5.4 liblua5.4-dev

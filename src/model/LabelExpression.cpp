@@ -5,19 +5,13 @@
 #include <fmt/printf.h>
 
 #include "model/LabelExpressionEngine.h"
+#include "model/ModelStrings.h"
 #include "persist/BagFormat.h"
 #include "persist/BagReader.h"
 #include "persist/BagWriter.h"
 #include "persist/ObjectStreaming.h"
-#include "persist/ResourceStrings.h"
 
 namespace kv {
-
-namespace {
-
-constexpr int kResExpressionTooLong = 65219;  // "Превышена допустимая длина выражения (%d)."
-
-}  // namespace
 
 TLabelExpression::TLabelExpression() = default;
 TLabelExpression::~TLabelExpression() = default;
@@ -32,7 +26,7 @@ bool TLabelExpression::Matches(const TLabelProvider& provider) const {
   if (engine_ == nullptr) {
     // Checked before parsing: the limit is what keeps parsing cheap and its nesting shallow.
     if (text_.size() > static_cast<size_t>(kMaxLength))
-      throw Exception(fmt::sprintf(std::string(ResStr(kResExpressionTooLong)), kMaxLength));
+      throw Exception(fmt::sprintf(std::string(ResStr(ModelStr::ExpressionTooLong)), kMaxLength));
     engine_ = std::make_unique<TLabelEngine>(text_);
   }
   return engine_->Evaluate(provider);

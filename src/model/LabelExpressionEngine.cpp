@@ -7,8 +7,8 @@
 
 #include "model/LabelExpressionNodes.h"
 #include "model/LabelExpressionTokenizer.h"
+#include "model/ModelStrings.h"
 #include "persist/Cp1251.h"
-#include "persist/ResourceStrings.h"
 #include "persist/StackDepth.h"
 
 namespace kv {
@@ -16,8 +16,6 @@ namespace kv {
 namespace {
 
 using labels::TTokenKind;
-
-constexpr int kResInvalidExpression = 65218;  // "Ошибочное выражение: "%s"."
 
 // Recursive descent over the tokenizer; each rule function expects the tokenizer at the rule's
 // first token and leaves it after the rule's last one.
@@ -34,7 +32,7 @@ class TLabelParser {
  private:
   [[noreturn]] void RaiseSyntaxError() const {
     throw EParseError(
-        fmt::sprintf(std::string(ResStr(kResInvalidExpression)), Cp1251::ToUtf8(text_)));
+        fmt::sprintf(std::string(ResStr(ModelStr::InvalidExpression)), Cp1251::ToUtf8(text_)));
   }
 
   // Expression = Or

@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "model/ModelStrings.h"
 #include "persist/BagFormat.h"
 #include "persist/BagReader.h"
 #include "persist/BagWriter.h"
-#include "persist/ResourceStrings.h"
 
 namespace kv {
 
@@ -24,7 +24,7 @@ bool IsValidScale(const std::vector<TMarkScaleItem>& items) {
 }  // namespace
 
 void TkvMarkScale::SetItems(std::vector<TMarkScaleItem> items) {
-  if (!IsValidScale(items)) throw Exception(std::string(ResStr(Res::InvalidMarkScale)));
+  if (!IsValidScale(items)) throw Exception(std::string(ResStr(ModelStr::InvalidMarkScale)));
   items_ = std::move(items);
   Changed();
 }
@@ -66,7 +66,7 @@ void TkvMarkScale::Load(TBagReader& reader) {
       item.bound = reader.ReadSingle();
       items.push_back(std::move(item));
     }
-    if (count < 0) throw Exception(std::string(ResStr(Res::InvalidMarkScale)));
+    if (count < 0) throw Exception(std::string(ResStr(ModelStr::InvalidMarkScale)));
     SetItems(std::move(items));
   });
 }

@@ -7,6 +7,7 @@
 #include "model/AlterantList.h"
 #include "model/EvaluationModel.h"
 #include "model/LabelProvider.h"
+#include "model/ModelStrings.h"
 #include "model/ModifierList.h"
 #include "model/QuestionState.h"
 #include "model/ReadRegistered.h"
@@ -19,15 +20,11 @@
 #include "persist/Cp1251.h"
 #include "persist/Exception.h"
 #include "persist/ObjectStreaming.h"
-#include "persist/ResourceStrings.h"
 #include "persist/TextUtils.h"
 
 namespace kv {
 
 namespace {
-
-constexpr int kResBadPoints = 65247;
-constexpr int kResBadLabel = 65217;
 
 constexpr uint16_t kFormat = 7;
 
@@ -137,7 +134,7 @@ void TQuestion::ObjectChanged(TObject& /*sender*/) { Changed(); }
 
 void TQuestion::CheckPoints(int32_t value) {
   if (value < kMinPoints || value > kMaxPoints)
-    throw Exception(fmt::sprintf(std::string(ResStr(kResBadPoints)), kMaxPoints));
+    throw Exception(fmt::sprintf(std::string(ResStr(ModelStr::BadPoints)), kMaxPoints));
 }
 
 void TQuestion::SetPoints(int32_t value) {
@@ -202,7 +199,7 @@ bool TQuestion::IsValidLabel(std::string_view label) {
 
 void TQuestion::CheckLabel(const AnsiString& label) {
   if (!IsValidLabel(label))
-    throw Exception(fmt::sprintf(std::string(ResStr(kResBadLabel)), Cp1251::ToUtf8(label)));
+    throw Exception(fmt::sprintf(std::string(ResStr(ModelStr::BadLabel)), Cp1251::ToUtf8(label)));
 }
 
 void TQuestion::SetLabels(const TStrings& labels) {

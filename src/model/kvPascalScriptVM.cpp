@@ -10,23 +10,18 @@
 #include "engines/pascal/Compiler.h"
 #include "engines/pascal/Executor.h"
 #include "engines/pascal/Serializer.h"
+#include "model/ModelStrings.h"
 #include "model/kvVar.h"
 #include "model/kvVarList.h"
 #include "persist/Assert.h"
 #include "persist/Cp1251.h"
 #include "persist/Exception.h"
-#include "persist/ResourceStrings.h"
 #include "persist/SecureRandom.h"
 #include "platform/Platform.h"
 
 namespace kv {
 
 namespace {
-
-constexpr int kResCompileError = 65098;
-constexpr int kResRunError = 65099;
-constexpr int kResTimeLimit = 65100;
-constexpr int kResBadCharacter = 65101;
 
 std::atomic<uint32_t> time_limit{TkvPascalScriptVM::kDefaultTimeLimit};
 
@@ -134,7 +129,7 @@ std::unique_ptr<TkvCompiledScript> TkvPascalScriptVM::Compile(const TStrings& sc
   AnsiString text;
   for (size_t i = 0; i < script.size(); ++i) {
     if (script[i].find('\0') != AnsiString::npos)
-      throw Exception(std::string(ResStr(kResBadCharacter)));
+      throw Exception(std::string(ResStr(ModelStr::ScriptBadCharacter)));
     if (i > 0) text += "\r\n";
     text += script[i];
   }
@@ -143,7 +138,7 @@ std::unique_ptr<TkvCompiledScript> TkvPascalScriptVM::Compile(const TStrings& sc
   pascal::TCompileResult result = pascal::Compile(text, options);
   if (!result.ok) {
     const std::string message = result.message.empty() ? "<unknown error>" : result.message;
-    throw Exception(fmt::sprintf(std::string(ResStr(kResCompileError)), message));
+    throw Exception(fmt::sprintf(std::string(ResStr(ModelStr::ScriptCompileError)), message));
   }
   if (result.bytecode.empty()) throw Exception("Can't get compiler output.");
   if (result.debugInfo.empty()) throw Exception("Can't get compiler debug output.");
@@ -169,10 +164,11 @@ void TkvPascalScriptVM::Run(const TkvCompiledScript& compiled, TkvVarList& vars)
   const uint32_t limit = TimeLimit();
   executor.SetLineHook([start, limit](int /*line*/) {
     if (static_cast<uint32_t>(Platform::TickCount() - start) > limit)
-      throw Exception(std::string(ResStr(kResTimeLimit)));
+      throw Exception(std::string(ResStr(ModelStr::ScriptTimeLimit)));
   });
   if (!executor.Run())
-    throw Exception(fmt::sprintf(std::string(ResStr(kResRunError)), executor.ErrorDescription()));
+    throw Exception(
+        fmt::sprintf(std::string(ResStr(ModelStr::ScriptRunError)), executor.ErrorDescription()));
 
   KV_ASSERT(executor.Globals().size() == executor.GlobalNames().size());
   for (const pascal::TGlobal& global : executor.Globals())

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <fmt/printf.h>
 
+#include "model/ModelStrings.h"
 #include "model/ModifierList.h"
 #include "model/Question.h"
 #include "model/ReadRegistered.h"
@@ -15,14 +16,12 @@
 #include "persist/BagWriter.h"
 #include "persist/Exception.h"
 #include "persist/ObjectStreaming.h"
-#include "persist/ResourceStrings.h"
 #include "persist/StackDepth.h"
 
 namespace kv {
 
 namespace {
 
-constexpr int kResUnnamed = 65216;
 constexpr uint16_t kFormat = 2;
 
 }  // namespace
@@ -50,7 +49,7 @@ void TkvSection::SetName(const AnsiString& name) {
 }
 
 AnsiString TkvSection::DisplayName(const AnsiString& name) {
-  return name.empty() ? ResStrAnsi(kResUnnamed) : name;
+  return name.empty() ? ResStrAnsi(ModelStr::UnnamedSection) : name;
 }
 
 TQuestion& TkvSection::Questions(int index) const {

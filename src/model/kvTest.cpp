@@ -1,19 +1,18 @@
 #include "model/kvTest.h"
 
 #include "model/MarkScale.h"
+#include "model/ModelStrings.h"
 #include "model/ModifierList.h"
 #include "model/Question.h"
 #include "persist/BagFormat.h"
 #include "persist/BagReader.h"
 #include "persist/BagWriter.h"
-#include "persist/ResourceStrings.h"
 #include "persist/StackDepth.h"
 
 namespace kv {
 
 namespace {
 
-constexpr int kResTestName = 65221;
 constexpr uint16_t kFormat = 6;
 
 // Raises a counter for a scope, lowering it again whatever happens.
@@ -31,7 +30,7 @@ class TDepthGuard {
 }  // namespace
 
 TkvTest::TkvTest() : section_(std::make_unique<TkvSection>()) {
-  section_->SetName(ResStrAnsi(kResTestName));
+  section_->SetName(ResStrAnsi(ModelStr::TestName));
   section_->AddListener(static_cast<IChangeListener&>(*this));
   section_->AddListener(static_cast<ISectionStructureListener&>(*this));
 }

@@ -10,14 +10,12 @@
 #include "persist/BagWriter.h"
 #include "persist/Exception.h"
 #include "persist/ObjectStreaming.h"
-#include "persist/ResourceStrings.h"
+#include "persist/PersistStrings.h"
 #include "persist/TextUtils.h"
 
 namespace kv {
 
 namespace {
-
-constexpr int kResDecimalSeparator = 65295;
 
 [[noreturn]] void RaiseUnknownType(uint8_t type) {
   throw Exception(fmt::sprintf("Unknown variable type %d.", type));
@@ -26,7 +24,7 @@ constexpr int kResDecimalSeparator = 65295;
 }  // namespace
 
 AnsiString FormatScriptReal(double value, int decimalDigits) {
-  const AnsiString separator = ResStrAnsi(kResDecimalSeparator);
+  const AnsiString separator = ResStrAnsi(PersistStr::DecimalSeparator);
   // FormatNumber drops trailing zeros and a trailing separator itself, and keeps an exponent
   // form only for numbers too large for fixed notation.
   const char decimal = separator.empty() ? ',' : separator[0];

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "persist/ResourceStrings.h"
+#include "persist/PersistStrings.h"
 
 namespace kv {
 
 void CheckFormat(bool supported) {
-  if (!supported) throw EBagError(std::string(ResStr(Res::UnknownDataFormat)));
+  if (!supported) throw EBagError(std::string(ResStr(PersistStr::UnknownDataFormat)));
 }
 
 }  // namespace kv

@@ -8,14 +8,11 @@
 #include "persist/Assert.h"
 #include "persist/Cp1251.h"
 #include "persist/Exception.h"
-#include "persist/ResourceStrings.h"
+#include "persist/PersistStrings.h"
 
 namespace kv {
 
 namespace {
-
-constexpr int kBackReferenceNineUnsupported = 65277;  // "Ссылка "\9" не поддерживается."
-constexpr int kDisplayDecimalSeparator = 65295;       // ","
 
 // A double carries 15 significant decimal digits faithfully; the rest is binary noise that a
 // user should not see ("0,30000000000000004").
@@ -207,7 +204,8 @@ AnsiString ShiftRegexBackReferences(std::string_view pattern) {
       i = end;
     } else if (c == '\\' && i + 1 < pattern.size()) {
       const char next = pattern[i + 1];
-      if (next == '9') throw Exception(std::string(ResStr(kBackReferenceNineUnsupported)));
+      if (next == '9')
+        throw Exception(std::string(ResStr(PersistStr::BackReferenceNineUnsupported)));
       result += c;
       result += next >= '1' && next <= '8' ? static_cast<char>(next + 1) : next;
       i += 2;
@@ -242,7 +240,7 @@ TRangeIntersection IntersectRanges(int a1, int b1, int a2, int b2) {
 }
 
 char DisplayDecimalSeparator() {
-  const std::string_view text = ResStr(kDisplayDecimalSeparator);
+  const std::string_view text = ResStr(PersistStr::DecimalSeparator);
   KV_ASSERT(text.size() == 1);
   return text[0];
 }

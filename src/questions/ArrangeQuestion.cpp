@@ -12,20 +12,14 @@
 #include "persist/BagReader.h"
 #include "persist/BagWriter.h"
 #include "persist/Exception.h"
-#include "persist/ResourceStrings.h"
+#include "questions/QuestionStrings.h"
 
 namespace kv {
-
-namespace {
-
-constexpr int kNewQuestionText = 65208;
-
-}  // namespace
 
 TArrangeQuestion::TArrangeQuestion() : right_(std::make_unique<TContentPackage>()) {
   right_->AddListener(*this);
   InitQuestion();
-  Question().AppendText(ResStrAnsi(kNewQuestionText));
+  Question().AppendText(ResStrAnsi(QuestionStr::NewArrangeQuestion));
 }
 
 TArrangeQuestion::~TArrangeQuestion() = default;

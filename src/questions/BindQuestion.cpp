@@ -5,22 +5,16 @@
 #include "persist/BagFormat.h"
 #include "persist/BagReader.h"
 #include "persist/BagWriter.h"
-#include "persist/ResourceStrings.h"
+#include "questions/QuestionStrings.h"
 
 namespace kv {
-
-namespace {
-
-constexpr int kNewQuestionText = 65213;
-
-}  // namespace
 
 TBindQuestion::TBindQuestion()
     : left_(std::make_unique<TContentPackage>()), right_(std::make_unique<TContentPackage>()) {
   left_->AddListener(*this);
   right_->AddListener(*this);
   InitQuestion();
-  Question().AppendText(ResStrAnsi(kNewQuestionText));
+  Question().AppendText(ResStrAnsi(QuestionStr::NewBindQuestion));
 }
 
 TBindQuestion::~TBindQuestion() = default;

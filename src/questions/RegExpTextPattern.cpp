@@ -12,6 +12,7 @@
 #include "persist/ObjectStreaming.h"
 #include "persist/ResourceStrings.h"
 #include "persist/TextUtils.h"
+#include "questions/QuestionStrings.h"
 #include "questions/RegExpProcessor.h"
 
 namespace kv {
@@ -112,7 +113,7 @@ float TRegExpTextPattern::Match(const AnsiString& answer) const {
   try {
     matched = Processor().Exec(prepared);
   } catch (const std::exception& e) {
-    throw ERegExpError(fmt::sprintf(std::string(ResStr(kResRegExpFailure)), e.what()));
+    throw ERegExpError(fmt::sprintf(std::string(ResStr(QuestionStr::RegExpFailure)), e.what()));
   }
   return matched ? quality_ : 0.0f;
 }

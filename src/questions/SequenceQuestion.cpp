@@ -9,13 +9,11 @@
 #include "persist/BagFormat.h"
 #include "persist/BagReader.h"
 #include "persist/BagWriter.h"
-#include "persist/ResourceStrings.h"
+#include "questions/QuestionStrings.h"
 
 namespace kv {
 
 namespace {
-
-constexpr int kNewQuestionText = 65184;
 
 // The number of pairs i < j with placed[i] < placed[j], for distinct values in 0 .. n - 1: a
 // Fenwick tree counts, for each value, the smaller values seen before it, in O(L log n).
@@ -78,7 +76,7 @@ TSequenceQuestion::TSequenceQuestion()
   sequence_->AddListener(*this);
   trash_->AddListener(*this);
   InitQuestion();
-  Question().AppendText(ResStrAnsi(kNewQuestionText));
+  Question().AppendText(ResStrAnsi(QuestionStr::NewSequenceQuestion));
 }
 
 TSequenceQuestion::~TSequenceQuestion() = default;

@@ -9,6 +9,7 @@
 #include "persist/BagWriter.h"
 #include "persist/Exception.h"
 #include "persist/ResourceStrings.h"
+#include "questions/QuestionStrings.h"
 
 namespace kv {
 
@@ -22,9 +23,10 @@ constexpr int kResBadAnswerCharacter = 65193;
 void TSimpleQuestionState::SetAnswer(const AnsiString& text) {
   if (text == answer_) return;
   if (text.size() > static_cast<size_t>(kMaxAnswerLength))
-    throw Exception(fmt::sprintf(std::string(ResStr(kResAnswerTooLong)), kMaxAnswerLength));
+    throw Exception(
+        fmt::sprintf(std::string(ResStr(QuestionStr::AnswerTooLong)), kMaxAnswerLength));
   if (text.find('\0') != AnsiString::npos)
-    throw Exception(std::string(ResStr(kResBadAnswerCharacter)));
+    throw Exception(std::string(ResStr(QuestionStr::BadAnswerCharacter)));
   answer_ = text;
   Changed();
 }

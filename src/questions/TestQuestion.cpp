@@ -12,14 +12,12 @@
 #include "persist/BagWriter.h"
 #include "persist/Exception.h"
 #include "persist/ListUtils.h"
-#include "persist/ResourceStrings.h"
+#include "questions/QuestionStrings.h"
 #include "questions/kvmodNoSingleChoiceHint.h"
 
 namespace kv {
 
 namespace {
-
-constexpr int kNoCorrectAnswerText = 65194;
 
 constexpr const char* kPermutationDoesNotFit =
     "Assertion failure: the permutation does not fit the movable options";
@@ -152,7 +150,7 @@ void TTestQuestion::AppendNoCorrectAnswerOption() {
   TTestAnswer& answer = CreateAnswer();
   answer.SetFlags(answer.Flags() | TTestAnswer::kFixedPosition |
                   TTestAnswer::kNoCorrectAnswerOption);
-  answer.Paper().AppendText(ResStrAnsi(kNoCorrectAnswerText));
+  answer.Paper().AppendText(ResStrAnsi(QuestionStr::NoCorrectAnswer));
 }
 
 void TTestQuestion::SaveToBag(TBagWriter& writer) const {

@@ -6,18 +6,14 @@
 #include "persist/BagFormat.h"
 #include "persist/BagReader.h"
 #include "persist/BagWriter.h"
-#include "persist/ResourceStrings.h"
+#include "questions/QuestionStrings.h"
 #include "questions/TestQuestion.h"
 
 namespace kv {
 
-namespace {
-constexpr int kNoCorrectAnswerText = 65194;
-}  // namespace
-
 TkvmodSetNoCorrectAnswerContent::TkvmodSetNoCorrectAnswerContent()
     : content_(std::make_unique<TPaper>()) {
-  content_->AppendText(ResStrAnsi(kNoCorrectAnswerText));
+  content_->AppendText(ResStrAnsi(QuestionStr::NoCorrectAnswer));
   content_->AddListener(*this);
 }
 

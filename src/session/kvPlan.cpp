@@ -9,9 +9,9 @@
 #include "model/kvTestProfile.h"
 #include "persist/Assert.h"
 #include "persist/ListUtils.h"
-#include "persist/ResourceStrings.h"
 #include "persist/SecureRandom.h"
 #include "persist/StackDepth.h"
+#include "session/SessionStrings.h"
 #include "session/kvRuntimeSupport.h"
 
 namespace kv {
@@ -85,7 +85,7 @@ std::unique_ptr<TkvPlan> TkvPlan::Build(TkvTest& test, TkvTestProfile& profile,
   std::unique_ptr<TkvPlan> plan(new TkvPlan());
   plan->items_ = TPlanBuilder(test, profile, randomBelow).Build();
   if (profile.Configuration().ShuffleQuestions) ShuffleList(plan->items_, randomBelow);
-  if (plan->items_.empty()) throw Exception(std::string(ResStr(Res::NoAvailableQuestions)));
+  if (plan->items_.empty()) throw Exception(std::string(ResStr(SessionStr::NoAvailableQuestions)));
   for (const auto& item : plan->items_) plan->total_weight_ += item->Weight;
   KV_ASSERT(plan->total_weight_ > 0);
   if (plan->total_weight_ > INT32_MAX)

@@ -5,7 +5,7 @@
 #include "model/LabelProvider.h"
 #include "model/Question.h"
 #include "model/kvTestProfile.h"
-#include "persist/ResourceStrings.h"
+#include "session/SessionStrings.h"
 
 namespace kv {
 
@@ -19,7 +19,7 @@ bool TkvRuntimeSupport::IsQuestionAvailable(const TQuestion& question,
 }
 
 std::string TkvRuntimeSupport::FormatTestError(std::string_view message, int64_t tag) {
-  return fmt::sprintf(std::string(ResStr(Res::TestError)), message, std::to_string(tag));
+  return fmt::sprintf(std::string(ResStr(SessionStr::TestError)), message, std::to_string(tag));
 }
 
 }  // namespace kv

@@ -24,7 +24,6 @@
 #include <thread>
 #include <vector>
 
-#include <mutex>
 
 #include "model/kvTest.h"
 #include "model/kvTestProfile.h"
@@ -40,6 +39,7 @@
 #include "questions/TestAnswer.h"
 #include "questions/TestQuestion.h"
 #include "questions/TestQuestionState.h"
+#include "support/ProgramClasses.h"
 #include "support/RecordTestUtil.h"
 
 extern char** environ;
@@ -193,8 +193,7 @@ bool HasLine(const std::string& text, const std::string& line) {
 
 // A test of `questions` two-option multiple-choice questions, as the exporter would write it.
 std::string TestRecord(int questions = 2, bool disabled = false) {
-  static std::once_flag registered;
-  std::call_once(registered, RegisterProgramClasses);
+  testutil::EnsureProgramClassesRegistered();
   TkvTest test;
   for (int q = 0; q < questions; ++q) {
     auto question = std::make_unique<TTestQuestion>();

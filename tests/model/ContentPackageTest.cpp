@@ -13,24 +13,17 @@
 #include "paper/Paper.h"
 #include "persist/BagWriter.h"
 #include "persist/FastMemoryStream.h"
+#include "support/PaperPictures.h"
 
 namespace kv {
 namespace {
 
 using modeltest::BuildRecord;
 using modeltest::ErrorOf;
+using modeltest::kUnknownFormat;
 using modeltest::LoadRecord;
 using modeltest::RecordOf;
-
-constexpr const char* kUnknownFormat =
-    "Неизвестный формат данных. Для работы с этим файлом нужно установить обновленную версию "
-    "программы.";
-
-class TCountingListener : public IChangeListener {
- public:
-  void ObjectChanged(TObject&) override { ++count; }
-  int count = 0;
-};
+using modeltest::TCountingListener;
 
 TContentItem& AddItem(TContentPackage& package, const AnsiString& text) {
   TContentItem& item = package.Add(std::make_unique<TContentItem>());
@@ -48,14 +41,7 @@ std::string Texts(const TContentPackage& package) {
 void AddRichItem(TContentPackage& package) {
   TContentItem& item = AddItem(package, "first line");
   item.Content().SetPlainText("first line\rsecond line");
-  auto picture = std::make_unique<TGPO>();
-  TFastMemoryStream image;
-  image.Write("png", 3);
-  image.Seek(0, TSeekOrigin::Beginning);
-  picture->SetImage("PNGObject", image);
-  picture->SetSourceFormat("Doc");
-  picture->SetSourceData("the picture's source document");
-  item.Content().Add(std::move(picture));
+  item.Content().Add(testutil::PictureWithSource());
 }
 
 TEST(ContentPackageTest, RecordLayoutAndRoundTrip) {

@@ -75,25 +75,6 @@ void TSequenceQuestion::AddDefaultAlterants(TQuestion& question, TkvAlterantList
   added.Apply(question);
 }
 
-std::string RecordOf(const TObject& object) { return testutil::RecordOf(object); }
-
-void LoadRecord(const std::string& record, TObject& object) {
-  testutil::LoadRecord(record, object);
-}
-
-std::string BuildRecord(std::string_view typeName, const std::function<void(TBagWriter&)>& write) {
-  return testutil::HandRecord(typeName, write);
-}
-
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return std::string();
-}
-
 AnsiString Ansi(std::string_view utf8) { return Cp1251::FromUtf8(utf8); }
 
 }  // namespace kv::modeltest

@@ -1,6 +1,6 @@
 // Shared pieces of the test model's tests: stand-in question types (the real ones live in a
 // library these tests do not link), their registration in the process-wide registry, and record
-// helpers.
+// helpers shared with every test program.
 #pragma once
 
 #include <functional>
@@ -13,7 +13,10 @@
 #include "persist/AnsiString.h"
 #include "persist/BagWriter.h"
 #include "persist/FastMemoryStream.h"
+#include "support/CountingListener.h"
+#include "support/ErrorCapture.h"
 #include "support/ProgramSizedStack.h"
+#include "support/RecordTestUtil.h"
 
 namespace kv::modeltest {
 
@@ -66,18 +69,12 @@ class TSequenceQuestion : public TPaperQuestion {
   void AddDefaultAlterants(TQuestion& question, TkvAlterantList& alterants) override;
 };
 
-// The record of `object` (with its pocket), as bytes.
-std::string RecordOf(const TObject& object);
-
-// Loads `record` into `object`.
-void LoadRecord(const std::string& record, TObject& object);
-
-// A record of type `typeName` whose values `write` writes.
-std::string BuildRecord(std::string_view typeName, const std::function<void(TBagWriter&)>& write);
-
-// The message of the exception that `action` raises ("" when it raises none).
-std::string ErrorOf(const std::function<void()>& action);
-
+using testutil::BuildRecord;
+using testutil::ErrorOf;
+using testutil::kUnknownFormat;
+using testutil::LoadRecord;
+using testutil::RecordOf;
+using testutil::TCountingListener;
 using testutil::RunOnProgramSizedStack;
 
 // Text of a UTF-8 literal as model text (Windows-1251).

@@ -18,10 +18,6 @@ namespace {
 
 using ::testing::StartsWith;
 
-constexpr const char* kUnknownFormat =
-    "Неизвестный формат данных. Для работы с этим файлом нужно установить обновленную версию "
-    "программы.";
-
 class ModifierTest : public ::testing::Test {
  protected:
   void SetUp() override { EnsureClassesRegistered(); }

@@ -17,10 +17,6 @@
 namespace kv::modeltest {
 namespace {
 
-constexpr const char* kUnknownFormat =
-    "Неизвестный формат данных. Для работы с этим файлом нужно установить обновленную версию "
-    "программы.";
-
 class QuestionTest : public ::testing::Test {
  protected:
   void SetUp() override { EnsureClassesRegistered(); }

@@ -18,10 +18,6 @@
 namespace kv::modeltest {
 namespace {
 
-constexpr const char* kUnknownFormat =
-    "Неизвестный формат данных. Для работы с этим файлом нужно установить обновленную версию "
-    "программы.";
-
 // k in 2..5, a in 1..7, b = k * a.
 const TStrings kDrawScript = {
     "var k, a, b: Integer;",

@@ -12,10 +12,6 @@
 namespace kv::modeltest {
 namespace {
 
-constexpr const char* kUnknownFormat =
-    "Неизвестный формат данных. Для работы с этим файлом нужно установить обновленную версию "
-    "программы.";
-
 std::unique_ptr<TkvVar> Var(const AnsiString& name, double value) {
   auto var = std::make_unique<TkvVar>();
   var->SetName(name);

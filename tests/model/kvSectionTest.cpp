@@ -14,16 +14,7 @@
 namespace kv::modeltest {
 namespace {
 
-constexpr const char* kUnknownFormat =
-    "Неизвестный формат данных. Для работы с этим файлом нужно установить обновленную версию "
-    "программы.";
 constexpr const char* kTooDeep = "Превышена допустимая глубина вложенности.";
-
-class CountingListener : public IChangeListener {
- public:
-  void ObjectChanged(TObject& /*sender*/) override { ++count; }
-  int count = 0;
-};
 
 class kvSectionTest : public ::testing::Test {
  protected:
@@ -149,12 +140,12 @@ TEST_F(kvSectionTest, BadIndexesAndDisplayName) {
   EXPECT_EQ("Bad question index 1 (count=1).", ErrorOf([&] { section.Questions(1); }));
   EXPECT_EQ("Bad section index 0 (count=0).", ErrorOf([&] { section.Sections(0); }));
   EXPECT_EQ(Ansi("<безымянный>"), TkvSection::DisplayName(""));
-  EXPECT_EQ("Part 1", TkvSection::DisplayName("Part 1"));
+  EXPECT_EQ(Ansi("Алгебра"), TkvSection::DisplayName(Ansi("Алгебра")));
 }
 
 TEST_F(kvSectionTest, ChangesTravelUpToTheTestAndALoadIsOneChange) {
   TkvTest test;
-  CountingListener listener;
+  TCountingListener listener;
   test.AddListener(listener);
   TQuestion& question = AddQuestion(AddSection(AddSection(test.Section())));
   listener.count = 0;
@@ -165,7 +156,7 @@ TEST_F(kvSectionTest, ChangesTravelUpToTheTestAndALoadIsOneChange) {
   AddQuestion(AddSection(source));
   AddQuestion(source);
   TkvSection target;
-  CountingListener sectionListener;
+  TCountingListener sectionListener;
   target.AddListener(sectionListener);
   LoadRecord(RecordOf(source), target);
   EXPECT_EQ(1, sectionListener.count);

@@ -19,7 +19,7 @@ namespace {
 
 using bagtest::Bytes;
 using papertest::ErrorOf;
-using papertest::LoadBytes;
+using papertest::LoadRecord;
 using papertest::Picture;
 using papertest::TCountingListener;
 
@@ -92,7 +92,7 @@ TEST(GPOTest, AnEmptyPictureCannotBeReadOrSaved) {
   AnsiString format;
   TFastMemoryStream target;
   EXPECT_THROW(picture.GetImage(format, target), EAssertionFailed);
-  EXPECT_THROW(papertest::Record(picture), EAssertionFailed);
+  EXPECT_THROW(papertest::RecordOf(picture), EAssertionFailed);
 }
 
 TEST(GPOTest, AFailedSetImageLeavesNoPictureAndIsStillReported) {
@@ -108,7 +108,7 @@ TEST(GPOTest, AFailedSetImageLeavesNoPictureAndIsStillReported) {
 
 TEST(GPOTest, ADamagedFormatNameLengthFailsOnReading) {
   TGPO picture;
-  LoadBytes(GPORecord(Bytes().I32(200).Raw("PngObject"), std::string("\x03\x00", 2), 0, 0),
+  LoadRecord(GPORecord(Bytes().I32(200).Raw("PngObject"), std::string("\x03\x00", 2), 0, 0),
             picture);
   AnsiString format;
   TFastMemoryStream target;
@@ -145,7 +145,7 @@ TEST(GPOTest, StrippedPicturesKeepTheirImageAndAnEmptySource) {
   EXPECT_EQ("", picture->GetSourceData());
   EXPECT_FALSE(picture->IsEmpty());
   // Written like a picture that never had a source.
-  EXPECT_EQ(papertest::Record(*Picture()), papertest::Record(*picture));
+  EXPECT_EQ(papertest::RecordOf(*Picture()), papertest::RecordOf(*picture));
 }
 
 TEST(GPOTest, DamagedSourceDataFailsWhenItIsAskedFor) {
@@ -159,7 +159,7 @@ TEST(GPOTest, DamagedSourceDataFailsWhenItIsAskedFor) {
     const char* error;
   };
   const Case cases[] = {
-      {abc, crcOfAbc, "(no error)"},
+      {abc, crcOfAbc, ""},
       {abc, crcOfAbc ^ 1, "CRC error on decompressing source data."},
       {std::string("\x03\x00", 2), 1, "CRC error on decompressing source data."},
       {"\xFF\xFF\xFF", crcOfAbc, "Decompression error."},
@@ -168,7 +168,7 @@ TEST(GPOTest, DamagedSourceDataFailsWhenItIsAskedFor) {
   };
   for (const Case& c : cases) {
     TGPO picture;
-    LoadBytes(GPORecord(data, c.sourceData, c.crc, 3), picture);
+    LoadRecord(GPORecord(data, c.sourceData, c.crc, 3), picture);
     EXPECT_EQ(c.error, ErrorOf([&] { picture.GetSourceData(); })) << c.error;
   }
 }

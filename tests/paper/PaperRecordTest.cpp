@@ -22,10 +22,10 @@ using bagtest::Bytes;
 using papertest::A;
 using papertest::Describe;
 using papertest::ErrorOf;
-using papertest::LoadBytes;
+using papertest::LoadRecord;
 using papertest::MakePaper;
 using papertest::Picture;
-using papertest::Record;
+using papertest::RecordOf;
 using papertest::TCountingListener;
 
 std::string ObjectRecord(std::string_view type, uint16_t objectFormat, uint16_t format,
@@ -58,7 +58,7 @@ TEST(PaperRecordTest, RecordsWithoutPocketHoldTheValuesInOrder) {
                            .Str(std::string("\x03\x00", 2))  // SourceData: deflate of nothing
                            .I32(0)                // SourceCrc32
                            .I32(0))});            // SourceSize
-  EXPECT_EQ(expected, Record(*paper, true));
+  EXPECT_EQ(expected, RecordOf(*paper, true));
 }
 
 TEST(PaperRecordTest, ThePocketNamesEveryValue) {
@@ -75,7 +75,7 @@ TEST(PaperRecordTest, ThePocketNamesEveryValue) {
                              .Sticker("ELEM", {"FMT"}, 0)
                              .Sticker("ELEM", {"INT", "ObjectCount"}, 2)
                              .Sticker("OBJ ", {"Objects[0]"}, 6)));
-  EXPECT_EQ(expected, Record(*paper));
+  EXPECT_EQ(expected, RecordOf(*paper));
 
   TGPO picture;
   TFastMemoryStream image;
@@ -108,10 +108,10 @@ TEST(PaperRecordTest, EveryKindSurvivesARoundTripByteForByte) {
   source->Add(std::make_unique<TTPO>(""));
 
   for (const bool omitPocket : {false, true}) {
-    const std::string record = Record(*source, omitPocket);
+    const std::string record = RecordOf(*source, omitPocket);
     TPaper copy;
-    LoadBytes(record, copy);
-    EXPECT_EQ(record, Record(copy, omitPocket));
+    LoadRecord(record, copy);
+    EXPECT_EQ(record, RecordOf(copy, omitPocket));
     EXPECT_EQ("[" + A("Вопрос №1") + "]#//[b]#[]", Describe(copy));
     EXPECT_EQ(3, copy.TextObjectCount());
 
@@ -148,11 +148,11 @@ TEST(PaperRecordTest, OlderPaperFormatsLoad) {
   for (const Case& c : cases) {
     auto source = MakePaper(c.paper);
     std::vector<std::string> objects;
-    for (int i = 0; i < source->Count(); ++i) objects.push_back(Record(source->Objects(i)));
+    for (int i = 0; i < source->Count(); ++i) objects.push_back(RecordOf(source->Objects(i)));
     auto paper = MakePaper("[old]");
     TCountingListener listener;
     paper->AddListener(listener);
-    LoadBytes(PaperRecord(c.format, objects), *paper);
+    LoadRecord(PaperRecord(c.format, objects), *paper);
     EXPECT_EQ(c.expected, Describe(*paper)) << "format " << c.format << ": " << c.paper;
     EXPECT_EQ(1, listener.count) << "a load is heard once, the clearing included";
   }
@@ -163,7 +163,7 @@ TEST(PaperRecordTest, FormatZeroObjectsLoad) {
       PaperRecord(2, {ObjectRecord("TPO", 0, 0, Bytes().Str("zero")), ObjectRecord("LPO", 0, 0),
                       ObjectRecord("tpo", 1, 0, Bytes().Str("lower")), ObjectRecord("lPo", 1, 1)});
   TPaper paper;
-  LoadBytes(record, paper);
+  LoadRecord(record, paper);
   EXPECT_EQ("[zero]/[lower]/", Describe(paper)) << "type names match in any letter case";
 }
 
@@ -191,7 +191,7 @@ TEST(PaperRecordTest, NewerFormatsAndUnknownObjectsAreRefused) {
   };
   for (const Case& c : cases) {
     TPaper paper;
-    EXPECT_EQ(c.error, ErrorOf([&] { LoadBytes(c.record, paper); })) << c.name;
+    EXPECT_EQ(c.error, ErrorOf([&] { LoadRecord(c.record, paper); })) << c.name;
     EXPECT_EQ(0, paper.UpdateCount()) << c.name;
   }
 }
@@ -203,7 +203,7 @@ TEST(PaperRecordTest, TruncatedRecordsFail) {
   auto picture = Picture();
   picture->SetSourceData("source");
   source->Add(std::move(picture));
-  const std::string record = Record(*source);
+  const std::string record = RecordOf(*source);
   for (size_t length = 0; length < record.size(); ++length) {
     TPaper paper;
     TFastMemoryStream stream;
@@ -216,7 +216,7 @@ TEST(PaperRecordTest, TruncatedRecordsFail) {
   TPaper paper;
   EXPECT_EQ(fmt::format("Read error: bad total size {} (greater than {}).", totalSize,
                         totalSize - 1),
-            ErrorOf([&] { LoadBytes(record.substr(0, record.size() - 1), paper); }));
+            ErrorOf([&] { LoadRecord(record.substr(0, record.size() - 1), paper); }));
 }
 
 TEST(PaperRecordTest, OlderPictureFormatsConvertTheirZlibSource) {
@@ -231,7 +231,7 @@ TEST(PaperRecordTest, OlderPictureFormatsConvertTheirZlibSource) {
   const std::string picture = Bytes().Str("PngObject").Raw("img");
   for (const uint16_t format : {uint16_t{0}, uint16_t{1}}) {
     TGPO gpo;
-    LoadBytes(ObjectRecord("GPO", 1, format,
+    LoadRecord(ObjectRecord("GPO", 1, format,
                            Bytes().Str(picture).Str("kvDrawing").Str(zlibBytes)),
               gpo);
     EXPECT_EQ("kvDrawing", gpo.SourceFormat());
@@ -240,7 +240,7 @@ TEST(PaperRecordTest, OlderPictureFormatsConvertTheirZlibSource) {
     // Written again, it is a current record whose source is the raw deflate data of the old one.
     const std::string raw = zlibBytes.substr(2, zlibBytes.size() - 6);
     TGPO expected;
-    LoadBytes(ObjectRecord("GPO", 1, 2,
+    LoadRecord(ObjectRecord("GPO", 1, 2,
                            Bytes()
                                .Str(picture)
                                .Str("kvDrawing")
@@ -248,7 +248,7 @@ TEST(PaperRecordTest, OlderPictureFormatsConvertTheirZlibSource) {
                                .I32(gpo.SourceCrc32())
                                .I32(static_cast<int64_t>(source.size()))),
               expected);
-    EXPECT_EQ(Record(expected), Record(gpo)) << format;
+    EXPECT_EQ(RecordOf(expected), RecordOf(gpo)) << format;
     EXPECT_EQ(source, expected.GetSourceData());
   }
 }
@@ -273,7 +273,7 @@ TEST(PaperRecordTest, DamagedOlderPictureSourcesFail) {
     const std::string record =
         ObjectRecord("GPO", 1, 1,
                      Bytes().Str(Bytes().Str("PngObject").Raw("x")).Str("").Str(c.block));
-    EXPECT_EQ(c.error, ErrorOf([&] { LoadBytes(record, gpo); })) << c.block.size();
+    EXPECT_EQ(c.error, ErrorOf([&] { LoadRecord(record, gpo); })) << c.block.size();
     EXPECT_FALSE(gpo.HasSourceData());
   }
 }

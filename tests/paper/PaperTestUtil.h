@@ -1,5 +1,5 @@
 // Helpers of the paper tests: papers written in a short notation, the notation of a paper's
-// objects, records as bytes, and a counting listener.
+// objects, and the shared record helpers, error capture and counting listener.
 #pragma once
 
 #include <functional>
@@ -14,6 +14,9 @@
 #include "persist/Cp1251.h"
 #include "persist/FastMemoryStream.h"
 #include "persist/ObjectStreaming.h"
+#include "support/CountingListener.h"
+#include "support/ErrorCapture.h"
+#include "support/RecordTestUtil.h"
 
 namespace kv::papertest {
 
@@ -74,40 +77,10 @@ inline std::string Bytes(TStream& stream) {
   return bytes;
 }
 
-inline std::string Record(const TObject& object, bool omitPocket = false) {
-  TFastMemoryStream stream;
-  SaveObject(object, stream, omitPocket);
-  return Bytes(stream);
-}
-
-inline void LoadBytes(const std::string& bytes, TObject& object) {
-  TFastMemoryStream stream;
-  stream.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-  stream.SetPosition(0);
-  LoadObject(stream, stream.Size(), object);
-}
-
-inline std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
-
-class TCountingListener : public IChangeListener {
- public:
-  void ObjectChanged(TObject& sender) override {
-    ++count;
-    last = &sender;
-  }
-  int count = 0;
-  TObject* last = nullptr;
-};
-
-inline constexpr std::string_view kUnknownFormat =
-    "Неизвестный формат данных. Для работы с этим файлом нужно установить обновленную версию "
-    "программы.";
+using testutil::ErrorOf;
+using testutil::kUnknownFormat;
+using testutil::LoadRecord;
+using testutil::RecordOf;
+using testutil::TCountingListener;
 
 }  // namespace kv::papertest

@@ -14,25 +14,18 @@
 #include "persist/FastMemoryStream.h"
 #include "persist/StreamIO.h"
 #include "persist/ZlibStream.h"
+#include "support/ErrorCapture.h"
 
 namespace kv {
 namespace {
 
 using bagtest::Bytes;
+using testutil::ErrorOf;
 using bagtest::Contents;
 using bagtest::Pocket;
 using bagtest::Record;
 
 // Runs `action` and returns the message it failed with, or "" when it did not fail.
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return e.what();
-  }
-  return "";
-}
-
 std::string HeaderError(std::string_view bytes, int64_t available) {
   TFastMemoryStream stream;
   bagtest::Load(stream, bytes);

@@ -12,9 +12,12 @@
 #include "persist/Cp1251.h"
 #include "persist/Exception.h"
 #include "persist/Resources.h"
+#include "support/ErrorCapture.h"
 
 namespace kv {
 namespace {
+
+using testutil::ErrorOf;
 
 // Stand-ins named like model classes, so that their stored names find the embedded metadata.
 class TTestQuestion : public TObject {
@@ -32,15 +35,6 @@ class TkvTest : public TObject {
 class TNoMetadata : public TObject {
   KV_CLASS(TNoMetadata, TObject)
 };
-
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return e.what();
-  }
-  return "no error";
-}
 
 // ---------------------------------------------------------------------------------------------
 // The metadata of every registered class, as the program is to return it.

@@ -16,9 +16,14 @@
 #include "persist/Cp1251.h"
 #include "persist/FastMemoryStream.h"
 #include "persist/StoredObject.h"
+#include "support/CountingListener.h"
+#include "support/ErrorCapture.h"
 
 namespace kv {
 namespace {
+
+using testutil::ErrorOf;
+using testutil::TCountingListener;
 
 // A small document tree: a number, a text and any number of nested documents.
 class TTreeDoc : public TStoredObject {
@@ -70,21 +75,6 @@ class TPlain : public TObject {
   KV_CLASS(TPlain, TObject)
 };
 
-class TListener : public IChangeListener {
- public:
-  void ObjectChanged(TObject&) override { ++count; }
-  int count = 0;
-};
-
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
-
 std::string Record(const TObject& object, bool omitPocket = false) {
   TFastMemoryStream stream;
   SaveObject(object, stream, omitPocket);
@@ -119,7 +109,7 @@ TEST(ObjectStreamingTest, ARecordCarriesTheStoredClassNameAndLoadsBack) {
 
   stream.SetPosition(0);
   TTreeDoc target;
-  TListener listener;
+  TCountingListener listener;
   target.AddListener(listener);
   LoadObject(stream, stream.Size(), target);
   EXPECT_EQ(1, listener.count) << "a load is heard as one change";
@@ -255,7 +245,7 @@ TEST(ObjectStreamingTest, StoredObjectFormats) {
     stream.SetPosition(0);
     TStoredObject object;
     const std::string error = ErrorOf([&] { LoadObject(stream, stream.Size(), object); });
-    EXPECT_EQ(c.error ? c.error : "(no error)", error) << c.what;
+    EXPECT_EQ(c.error ? c.error : "", error) << c.what;
     EXPECT_EQ(0, object.ModifyLockCount()) << c.what << ": the bracket is released";
   }
 }

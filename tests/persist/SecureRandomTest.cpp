@@ -8,12 +8,14 @@
 
 #include <array>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "persist/Exception.h"
 #include "platform/Platform.h"
 #include "platform/Ripemd160.h"
+#include "support/Statistics.h"
 
 namespace kv {
 namespace {
@@ -178,17 +180,14 @@ TEST(SecureRandomTest, SeedingTextListsTheMachineNoiseInOrder) {
 
 TEST(SecureRandomTest, ProcessSourceRollsAFairDie) {
   constexpr int kDraws = 60000;
-  int counts[6] = {};
+  std::map<int32_t, int> counts;
   for (int i = 0; i < kDraws; ++i) {
     const int32_t v = RandomBelow(6);
     ASSERT_GE(v, 0);
     ASSERT_LT(v, 6);
     ++counts[v];
   }
-  double chi_square = 0;
-  constexpr double kExpected = kDraws / 6.0;
-  for (const int c : counts) chi_square += (c - kExpected) * (c - kExpected) / kExpected;
-  EXPECT_LT(chi_square, 20.515);  // 5 degrees of freedom, 0.001 level
+  EXPECT_LT(testutil::UniformChiSquare(counts, 6), 20.515);  // 5 degrees of freedom, 0.001 level
   const double f = RandomFraction();
   EXPECT_GE(f, 0.0);
   EXPECT_LT(f, 1.0);

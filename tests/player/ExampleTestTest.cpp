@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 
 #include "model/Question.h"
 #include "model/kvSection.h"
@@ -10,14 +9,14 @@
 #include "persist/ObjectStreaming.h"
 #include "persist/StreamIO.h"
 #include "player/SessionLaunch.h"
+#include "support/ProgramClasses.h"
 
 namespace kv {
 namespace {
 
 // The example that ./run.sh starts must survive the container's records and plan every question.
 TEST(ExampleTestTest, LoadsFromItsRecordsAndPlansEveryQuestion) {
-  static std::once_flag once;
-  std::call_once(once, RegisterProgramClasses);
+  testutil::EnsureProgramClassesRegistered();
   const auto test = MakeExampleTest();
   const auto profile = MakeExampleProfile();
   EXPECT_GE(test->Section().SectionCount(), 3);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <mutex>
 
 #include "model/kvSection.h"
 #include "paper/Paper.h"
@@ -13,6 +12,7 @@
 #include "questions/TestAnswer.h"
 #include "questions/TestQuestion.h"
 #include "questions/TestQuestionState.h"
+#include "support/ProgramClasses.h"
 #include "support/RecordTestUtil.h"
 
 namespace kv {
@@ -20,13 +20,8 @@ namespace {
 
 using testutil::RecordOf;
 
-void RegisterOnce() {
-  static std::once_flag once;
-  std::call_once(once, RegisterProgramClasses);
-}
-
 std::string TestRecord(int questions, bool disabled = false) {
-  RegisterOnce();
+  testutil::EnsureProgramClassesRegistered();
   TkvTest test;
   for (int q = 0; q < questions; ++q) {
     auto question = std::make_unique<TTestQuestion>();

@@ -36,7 +36,7 @@ void LoadRecord(std::string_view record, TObject& object) { testutil::LoadRecord
 
 std::string WrittenRecord(std::string_view typeName,
                           const std::function<void(TBagWriter&)>& write) {
-  return testutil::HandRecord(typeName, write);
+  return testutil::BuildRecord(typeName, write);
 }
 
 std::string ErrorOf(const std::function<void()>& action) {

@@ -12,20 +12,15 @@
 #include "model/kvmodSetWeight.h"
 #include "persist/SecureRandom.h"
 #include "session/kvRuntimeSupport.h"
+#include "support/ErrorCapture.h"
+#include "support/Statistics.h"
 
 namespace kv {
 namespace {
 
 using testing::SectionedTest;
-
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
+using testutil::ErrorOf;
+using testutil::UniformChiSquare;
 
 // The names of the planned questions, in plan order.
 std::vector<std::string> Names(TkvTest& test, const TkvPlan& plan) {
@@ -178,10 +173,7 @@ TEST(PlanTest, DrawsAndTheShuffleAreUniform) {
     ++orders[order];
   }
   ASSERT_EQ(24u, orders.size());
-  double chiSquare = 0;
-  const double expected = kShuffles / 24.0;
-  for (const auto& [order, count] : orders) chiSquare += (count - expected) * (count - expected) / expected;
-  EXPECT_LT(chiSquare, 49.728) << "chi-square, 23 degrees of freedom, 0.001 level";
+  EXPECT_LT(UniformChiSquare(orders, 24), 49.728) << "chi-square, 23 degrees of freedom, 0.001 level";
 }
 
 }  // namespace

@@ -11,6 +11,11 @@
 
 namespace kv::testutil {
 
+// What a reader says of a record written in a newer format than it knows.
+inline constexpr const char* kUnknownFormat =
+    "Неизвестный формат данных. Для работы с этим файлом нужно установить обновленную версию "
+    "программы.";
+
 // Every byte of the stream, whatever its position.
 inline std::string Contents(TFastMemoryStream& stream) {
   std::string bytes(static_cast<size_t>(stream.Size()), '\0');
@@ -40,10 +45,10 @@ inline void LoadRecord(std::string_view record, TObject& object) {
   LoadObject(stream, stream.Size(), object);
 }
 
-// A record of type `type` whose values `write(TBagWriter&)` writes by hand, for old or damaged
-// layouts.
+// A record of type `type` whose values `write(TBagWriter&)` writes by hand, for old, newer or
+// damaged layouts.
 template <typename Write>
-std::string HandRecord(std::string_view type, Write&& write, bool omitPocket = false) {
+std::string BuildRecord(std::string_view type, Write&& write, bool omitPocket = false) {
   TFastMemoryStream stream;
   {
     TBagWriter writer(stream, type);

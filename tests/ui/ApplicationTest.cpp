@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "UiTestMain.h"
+#include "support/UiTestMain.h"
 #include "UiTestUtil.h"
 #include "persist/Exception.h"
 #include "ui/Application.h"

@@ -10,7 +10,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "UiTestMain.h"
+#include "support/UiTestMain.h"
 #include "UiTestUtil.h"
 #include "ui/BasicForm.h"
 #include "ui/MainForm.h"

@@ -3,7 +3,7 @@
 // shell's close request ends.
 #include <QTest>
 
-#include "UiTestMain.h"
+#include "support/UiTestMain.h"
 #include "UiTestUtil.h"
 #include "persist/Exception.h"
 #include "platform/Platform.h"

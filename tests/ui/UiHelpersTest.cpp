@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QTest>
 
-#include "UiTestMain.h"
+#include "support/UiTestMain.h"
 #include "ui/UiHelpers.h"
 
 namespace kv::test {

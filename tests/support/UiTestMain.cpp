@@ -1,4 +1,4 @@
-#include "UiTestMain.h"
+#include "support/UiTestMain.h"
 
 #include <cstdio>
 #include <cstring>

@@ -12,29 +12,19 @@
 #include "persist/BagWriter.h"
 #include "persist/FastMemoryStream.h"
 #include "persist/ObjectStreaming.h"
+#include "support/ErrorCapture.h"
 #include "support/RecordTestUtil.h"
 
 namespace kv {
 namespace {
 
-using testutil::HandRecord;
+using testutil::BuildRecord;
+using testutil::ErrorOf;
+using testutil::kUnknownFormat;
 using testutil::LoadRecord;
 using testutil::RecordOf;
 
 constexpr const char* kInvalidScale = "Ошибочная шкала оценивания.";
-constexpr const char* kUnknownFormat =
-    "Неизвестный формат данных. Для работы с этим файлом нужно установить обновленную версию "
-    "программы.";
-
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
-
 std::vector<TMarkScaleItem> Scale(std::initializer_list<std::pair<const char*, float>> items) {
   std::vector<TMarkScaleItem> scale;
   for (const auto& [mark, bound] : items) scale.push_back({mark, bound});
@@ -77,7 +67,7 @@ TEST(MarkScaleTest, RejectsBrokenScalesAndKeepsTheOldItems) {
     EXPECT_EQ(good, scale.Items());
   }
   tooMany.pop_back();
-  EXPECT_EQ("(no error)", ErrorOf([&] { scale.SetItems(tooMany); })) << "20 items are fine";
+  EXPECT_EQ("", ErrorOf([&] { scale.SetItems(tooMany); })) << "20 items are fine";
 }
 
 TEST(MarkScaleTest, RecordRoundTripAndBadRecords) {
@@ -89,7 +79,7 @@ TEST(MarkScaleTest, RecordRoundTripAndBadRecords) {
   EXPECT_EQ(RecordOf(scale), RecordOf(copy));
 
   const auto withItems = [](uint16_t format, int32_t count, std::vector<TMarkScaleItem> items) {
-    return HandRecord("kvMarkScale", [&](TBagWriter& w) {
+    return BuildRecord("kvMarkScale", [&](TBagWriter& w) {
       w.WriteFormat(format);
       w.WriteInteger(count, "ItemCount");
       for (const auto& item : items) {
@@ -134,7 +124,7 @@ TEST(WorkConfigurationTest, RecordVersions) {
   EXPECT_EQ("ALG*", copy.LabelExpression().Text());
 
   const auto old = [](uint16_t format, bool extraFlag, int32_t perSection) {
-    return HandRecord("kvWorkConfiguration", [&](TBagWriter& w) {
+    return BuildRecord("kvWorkConfiguration", [&](TBagWriter& w) {
       w.WriteFormat(format);
       w.WriteInteger(perSection, "QuestionsPerSection");
       w.WriteInteger(10, "TimeLimitMinutes");
