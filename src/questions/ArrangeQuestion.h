@@ -39,8 +39,8 @@
 
 namespace kv {
 
-class TArrangeQuestion : public TVariantQuestion<TArrangeQuestion, TArrangeQuestionState,
-                                                 TkvaltSpawnArrangeQuestion> {
+class TArrangeQuestion
+    : public TVariantQuestion<TArrangeQuestion, TArrangeQuestionState, TkvaltSpawnArrangeQuestion> {
   KV_CLASS(TArrangeQuestion, TPaperQuestion)
 
  public:

@@ -12,41 +12,37 @@
 
 #include "ChoiceFixtures.h"
 #include "DragFixtures.h"
+#include "QuestionContract.h"
 #include "model/EvaluationModel.h"
 #include "model/ModifierList.h"
 #include "paper/Paper.h"
 #include "persist/BagWriter.h"
-#include "persist/ClassRegistry.h"
 #include "persist/Cp1251.h"
-#include "questions/ClassificationClasses.h"
-#include "questions/TestQuestionState.h"
 #include "questions/kvaltSpawnArrangeQuestion.h"
 #include "questions/kvmodShuffle.h"
+#include "support/CountingListener.h"
+#include "support/ErrorCapture.h"
+#include "support/RecordTestUtil.h"
 
 namespace kv {
 namespace {
 
-using choicetest::ErrorOf;
-using choicetest::LoadRecord;
-using choicetest::RecordOf;
-using choicetest::WrittenRecord;
+using contracttest::GradesOf;
 using dragtest::AddPictureWithSource;
+using dragtest::ArrangeGradingVariant;
 using dragtest::ItemTexts;
 using dragtest::MakeArrangeQuestion;
-using ::testing::StartsWith;
+using ::testing::ElementsAre;
+using ::testing::FloatEq;
+using testutil::BuildRecord;
+using testutil::ErrorOf;
+using testutil::kUnknownFormat;
+using testutil::LoadRecord;
+using testutil::RecordOf;
+using testutil::TCountingListener;
 
 using Ints = std::vector<int32_t>;
 using Placement = TArrangePlacementInfoArray;
-
-constexpr const char* kUnknownFormat =
-    "Неизвестный формат данных. Для работы с этим файлом нужно установить обновленную версию "
-    "программы.";
-
-class TCountingListener : public IChangeListener {
- public:
-  void ObjectChanged(TObject&) override { ++count; }
-  int count = 0;
-};
 
 std::unique_ptr<TArrangeQuestionState> StateOf(Ints answer) {
   auto state = std::make_unique<TArrangeQuestionState>();
@@ -74,7 +70,7 @@ void WriteCategory(TBagWriter& writer, const TArrangeCategory& category, uint16_
 // categories are written as records of `categoryFormat`.
 std::string QuestionRecord(const TArrangeQuestion& question, uint16_t format,
                            uint16_t categoryFormat = 1) {
-  return WrittenRecord("ArrangeQuestion", [&](TBagWriter& writer) {
+  return BuildRecord("ArrangeQuestion", [&](TBagWriter& writer) {
     question.TPaperQuestion::SaveToBag(writer);
     writer.WriteFormat(format);
     writer.WriteInteger(question.CategoryCount(), "CategoryCount");
@@ -90,7 +86,7 @@ std::string QuestionRecord(const TArrangeQuestion& question, uint16_t format,
 }
 
 std::string StateRecord(uint16_t format, const Ints& answer) {
-  return WrittenRecord("ArrangeQuestionState", [&](TBagWriter& writer) {
+  return BuildRecord("ArrangeQuestionState", [&](TBagWriter& writer) {
     writer.WriteFormat(format);
     writer.WriteFormat(format);
     writer.WriteInteger(static_cast<int32_t>(answer.size()), "Length(Answer)");
@@ -101,7 +97,7 @@ std::string StateRecord(uint16_t format, const Ints& answer) {
 
 // An alterant record claiming `count` pairs and holding those of `placement`.
 std::string AlterantRecord(uint16_t format, const Placement& placement, int32_t count) {
-  return WrittenRecord("kvaltSpawnArrangeQuestion", [&](TBagWriter& writer) {
+  return BuildRecord("kvaltSpawnArrangeQuestion", [&](TBagWriter& writer) {
     writer.WriteFormat(format);
     writer.WriteFormat(format);
     writer.WriteInteger(count, "Length(Placement)");
@@ -125,22 +121,6 @@ TEST(ArrangeQuestionTest, NewQuestion) {
   EXPECT_EQ(0, question.Right().Count());
   EXPECT_EQ(0, question.ItemsUsed());
   EXPECT_EQ(0, question.MinItemsPerCategoryUsed());
-  EXPECT_TRUE(question.State().Answer().empty());
-  ASSERT_NE(nullptr, question.EvaluationModel());
-  EXPECT_TRUE(Is<TevmDichotomic>(*question.EvaluationModel()));
-  EXPECT_EQ("ArrangeQuestionForm", question.ViewerClassName());
-}
-
-TEST(ArrangeQuestionTest, RegistersTheGroupInTheProgramsOrder) {
-  TClassRegistry registry;
-  RegisterClassificationClasses(registry);
-  std::vector<std::string> names;
-  for (int i = 0; i < registry.Count(); ++i) names.push_back(registry.Descriptors(i).Name());
-  EXPECT_EQ((std::vector<std::string>{"ArrangeQuestion", "ArrangeQuestionState",
-                                      "kvaltSpawnArrangeQuestion"}),
-            names);
-  EXPECT_EQ("Class \"ArrangeQuestion\" already registered.",
-            ErrorOf([&] { RegisterClassificationClasses(registry); }));
 }
 
 TEST(ArrangeQuestionTest, Categories) {
@@ -171,8 +151,8 @@ TEST(ArrangeQuestionTest, RecordsOfEveryKindRoundTrip) {
   EXPECT_EQ(QuestionRecord(*question, 1), record);
   EXPECT_EQ(StateRecord(1, {2, 0}), RecordOf(question->State()));
   EXPECT_EQ(
-      WrittenRecord("ArrangeCategory",
-                    [&](TBagWriter& writer) { WriteCategory(writer, question->Category(0), 1); }),
+      BuildRecord("ArrangeCategory",
+                  [&](TBagWriter& writer) { WriteCategory(writer, question->Category(0), 1); }),
       RecordOf(question->Category(0)));
   const TkvaltSpawnArrangeQuestion alterant({{2, 0}, {0, 1}});
   const std::string alterantRecord = RecordOf(alterant);
@@ -221,15 +201,10 @@ TEST(ArrangeQuestionTest, Format0RecordsAreReadAndSavedAsFormat1) {
   EXPECT_EQ(AlterantRecord(1, {{1, 3}}), RecordOf(alterant));
 }
 
-TEST(ArrangeQuestionTest, NewerFormatsAreRejected) {
+TEST(ArrangeQuestionTest, NewerCategoryFormatsAreRejected) {
   const auto question = MakeArrangeQuestion({1});
   TArrangeQuestion target;
-  EXPECT_EQ(kUnknownFormat, ErrorOf([&] { LoadRecord(QuestionRecord(*question, 2), target); }));
   EXPECT_EQ(kUnknownFormat, ErrorOf([&] { LoadRecord(QuestionRecord(*question, 1, 2), target); }));
-  TArrangeQuestionState state;
-  EXPECT_EQ(kUnknownFormat, ErrorOf([&] { LoadRecord(StateRecord(2, {}), state); }));
-  TkvaltSpawnArrangeQuestion alterant;
-  EXPECT_EQ(kUnknownFormat, ErrorOf([&] { LoadRecord(AlterantRecord(2, {}), alterant); }));
 }
 
 TEST(ArrangeQuestionTest, DamagedRecordsFail) {
@@ -262,7 +237,7 @@ TEST(ArrangeQuestionTest, DamagedRecordsFail) {
   }
 
   // A negative category count.
-  const std::string negative = WrittenRecord("ArrangeQuestion", [&](TBagWriter& writer) {
+  const std::string negative = BuildRecord("ArrangeQuestion", [&](TBagWriter& writer) {
     const TArrangeQuestion source;
     source.TPaperQuestion::SaveToBag(writer);
     writer.WriteFormat(1);
@@ -297,7 +272,7 @@ TEST(ArrangeQuestionTest, CountSetters) {
 
   // A stored negative count fails the read with the setter's message.
   const TArrangeQuestion source;
-  const std::string negative = WrittenRecord("ArrangeQuestion", [&](TBagWriter& writer) {
+  const std::string negative = BuildRecord("ArrangeQuestion", [&](TBagWriter& writer) {
     source.TPaperQuestion::SaveToBag(writer);
     writer.WriteFormat(1);
     writer.WriteInteger(0, "CategoryCount");
@@ -330,22 +305,10 @@ TEST(ArrangeQuestionTest, ReplaceTextCountsTheQuestionTheCategoriesAndRight) {
   EXPECT_EQ(1, categoryListener.count);
 }
 
-// The variant of the grading examples: three categories, five items offered as b0, a1, c0, a0,
-// c1, so that the right answer is R = 1, 0, 2, 0, 2.
-std::unique_ptr<TArrangeQuestion> GradingVariant() {
-  auto question = MakeArrangeQuestion({2, 1, 2});
-  TkvaltSpawnArrangeQuestion({{1, 0}, {0, 1}, {2, 0}, {0, 0}, {2, 1}}).Apply(*question);
-  return question;
-}
-
-struct TGradingCase {
-  Ints answer;
-  float dichotomic;
-  float lax;
-};
+using TGradingCase = contracttest::TGradingCase<Ints>;
 
 TEST(ArrangeQuestionTest, GradingOfTheFiveItemVariant) {
-  const auto question = GradingVariant();
+  const auto question = ArrangeGradingVariant();
   ASSERT_EQ("b0a1c0a0c1", ItemTexts(question->Right()));
   ASSERT_EQ((Ints{1, 0, 2, 0, 2}), question->State().Answer());
 
@@ -359,16 +322,13 @@ TEST(ArrangeQuestionTest, GradingOfTheFiveItemVariant) {
   };
   for (const TGradingCase& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.answer));
-    const auto state = StateOf(c.answer);
-    question->SetEvaluationModel(std::make_unique<TevmDichotomic>());
-    EXPECT_FLOAT_EQ(c.dichotomic, question->Evaluate(*state));
-    question->SetEvaluationModel(std::make_unique<TevmLax>());
-    EXPECT_FLOAT_EQ(c.lax, question->Evaluate(*state));
+    EXPECT_THAT(GradesOf(*question, *StateOf(c.answer)),
+                ElementsAre(FloatEq(c.dichotomic), FloatEq(c.lax)));
   }
 }
 
 TEST(ArrangeQuestionTest, StatesThatDoNotFitAreIncompatible) {
-  const auto question = GradingVariant();
+  const auto question = ArrangeGradingVariant();
   const Ints incompatible[] = {
       {1, 0, 2, 0},        // too short
       {1, 0, 2, 0, 2, 2},  // too long
@@ -381,29 +341,12 @@ TEST(ArrangeQuestionTest, StatesThatDoNotFitAreIncompatible) {
     EXPECT_FALSE(question->IsStateCompatible(*state));
     EXPECT_EQ("Incompatible question state.", ErrorOf([&] { question->Evaluate(*state); }));
   }
-  TTestQuestionState other;
-  EXPECT_FALSE(question->IsStateCompatible(other));
-  EXPECT_EQ("Incompatible question state.", ErrorOf([&] { question->Evaluate(other); }));
-
   EXPECT_TRUE(question->IsStateCompatible(*StateOf({-1, -1, -1, -1, -1})));
   EXPECT_TRUE(question->IsStateCompatible(*StateOf({2, 2, 2, -1, 0})));
 }
 
-TEST(ArrangeQuestionTest, GradingWithoutAModelIsAnInternalError) {
-  const auto question = GradingVariant();
-  question->SetEvaluationModel(nullptr);
-  EXPECT_THAT(
-      ErrorOf([&] {
-        question->Evaluate(*StateOf({1, 0, 2, 0, 2}));
-      }),
-      StartsWith("Assertion failure: grading needs a dichotomic or lax evaluation model"));
-}
-
 TEST(ArrangeQuestionTest, PrepareForStudentLeavesNothingThatRevealsTheAnswer) {
   const auto question = MakeArrangeQuestion({2, 2}, 3, 1);
-  question->Modifiers().Add(std::make_unique<TkvmodShuffle>());
-  question->SetTag(12);
-  question->SetLabels({"classification"});
   AddPictureWithSource(question->Category(1).Data().Items(1));
   AddPictureWithSource(question->Category(0).Title());
   TkvaltSpawnArrangeQuestion({{1, 1}, {0, 0}, {1, 0}}).Apply(*question);
@@ -415,8 +358,7 @@ TEST(ArrangeQuestionTest, PrepareForStudentLeavesNothingThatRevealsTheAnswer) {
   EXPECT_EQ(0, question->ItemsUsed());
   EXPECT_EQ(0, question->MinItemsPerCategoryUsed());
   // The record of the student copy: the categories' titles (pictures stripped of their source)
-  // and no items, the offered items in display order, every item unplaced, no model, modifiers,
-  // tag or labels.
+  // and no items, the offered items in display order, every item unplaced, no model.
   const auto expected = MakeArrangeQuestion({0, 0});
   expected->SetEvaluationModel(nullptr);
   AddPictureWithSource(expected->Category(0).Title());

@@ -21,23 +21,27 @@
 #include "paper/Paper.h"
 #include "questions/ArrangeQuestion.h"
 #include "questions/TestQuestion.h"
+#include "support/ErrorCapture.h"
+#include "support/RandomSources.h"
+#include "support/RecordTestUtil.h"
+#include "support/Statistics.h"
 
 namespace kv {
 namespace {
 
-using choicetest::ErrorOf;
-using choicetest::LoadRecord;
-using choicetest::RecordOf;
 using choicetest::TScriptedRandom;
-using dragtest::ChiSquare;
 using dragtest::ItemTexts;
 using dragtest::MakeArrangeQuestion;
-using sequencetest::TSeededRandom;
 using ::testing::StartsWith;
+using testutil::ChiSquare;
+using testutil::ErrorOf;
+using testutil::LoadRecord;
+using testutil::RecordOf;
+using testutil::TSeededRandom;
 
 using Ints = std::vector<int32_t>;
 using Placement = TArrangePlacementInfoArray;
-using TScope = dragtest::TRandomSourceScope<TArrangeQuestion>;
+using TScope = testutil::TRandomSourceScope<TArrangeQuestion>;
 // A placement as a sortable value.
 using Pairs = std::vector<std::pair<int32_t, int32_t>>;
 

@@ -12,40 +12,36 @@
 
 #include "ChoiceFixtures.h"
 #include "DragFixtures.h"
+#include "QuestionContract.h"
 #include "model/EvaluationModel.h"
 #include "model/ModifierList.h"
 #include "paper/Paper.h"
 #include "persist/BagWriter.h"
-#include "persist/ClassRegistry.h"
 #include "persist/Cp1251.h"
-#include "questions/MatchingClasses.h"
-#include "questions/TestQuestionState.h"
 #include "questions/kvaltSpawnBindQuestion.h"
 #include "questions/kvmodShuffle.h"
+#include "support/CountingListener.h"
+#include "support/ErrorCapture.h"
+#include "support/RecordTestUtil.h"
 
 namespace kv {
 namespace {
 
-using choicetest::ErrorOf;
-using choicetest::LoadRecord;
-using choicetest::RecordOf;
-using choicetest::WrittenRecord;
+using contracttest::GradesOf;
 using dragtest::AddPictureWithSource;
+using dragtest::BindGradingVariant;
 using dragtest::ItemTexts;
 using dragtest::MakeBindQuestion;
-using ::testing::StartsWith;
+using ::testing::ElementsAre;
+using ::testing::FloatEq;
+using testutil::BuildRecord;
+using testutil::ErrorOf;
+using testutil::kUnknownFormat;
+using testutil::LoadRecord;
+using testutil::RecordOf;
+using testutil::TCountingListener;
 
 using Ints = std::vector<int32_t>;
-
-constexpr const char* kUnknownFormat =
-    "Неизвестный формат данных. Для работы с этим файлом нужно установить обновленную версию "
-    "программы.";
-
-class TCountingListener : public IChangeListener {
- public:
-  void ObjectChanged(TObject&) override { ++count; }
-  int count = 0;
-};
 
 std::unique_ptr<TBindQuestionState> StateOf(Ints answer) {
   auto state = std::make_unique<TBindQuestionState>();
@@ -64,7 +60,7 @@ std::unique_ptr<TBindQuestion> RichQuestion() {
 
 // This level's elements of `question`, written by hand with the given format number.
 std::string QuestionRecord(const TBindQuestion& question, uint16_t format) {
-  return WrittenRecord("BindQuestion", [&](TBagWriter& writer) {
+  return BuildRecord("BindQuestion", [&](TBagWriter& writer) {
     question.TPaperQuestion::SaveToBag(writer);
     writer.WriteFormat(format);
     writer.WriteObject(question.Left(), "Left");
@@ -81,7 +77,7 @@ void WriteArray(TBagWriter& writer, std::string_view name, const Ints& values) {
 }
 
 std::string StateRecord(uint16_t format, const Ints& answer) {
-  return WrittenRecord("BindQuestionState", [&](TBagWriter& writer) {
+  return BuildRecord("BindQuestionState", [&](TBagWriter& writer) {
     writer.WriteFormat(format);
     writer.WriteFormat(format);
     WriteArray(writer, "Answer", answer);
@@ -89,7 +85,7 @@ std::string StateRecord(uint16_t format, const Ints& answer) {
 }
 
 std::string AlterantRecord(uint16_t format, const Ints& left, const Ints& right) {
-  return WrittenRecord("kvaltSpawnBindQuestion", [&](TBagWriter& writer) {
+  return BuildRecord("kvaltSpawnBindQuestion", [&](TBagWriter& writer) {
     writer.WriteFormat(format);
     writer.WriteFormat(format);
     WriteArray(writer, "LeftPlacement", left);
@@ -104,22 +100,6 @@ TEST(BindQuestionTest, NewQuestion) {
   EXPECT_EQ(0, question.Right().Count());
   EXPECT_EQ(0, question.LeftItemsUsed());
   EXPECT_EQ(0, question.RightExtraItemsUsed());
-  EXPECT_TRUE(question.State().Answer().empty());
-  ASSERT_NE(nullptr, question.EvaluationModel());
-  EXPECT_TRUE(Is<TevmDichotomic>(*question.EvaluationModel()));
-  EXPECT_EQ("BindQuestionForm", question.ViewerClassName());
-}
-
-TEST(BindQuestionTest, RegistersTheGroupInTheProgramsOrder) {
-  TClassRegistry registry;
-  RegisterMatchingClasses(registry);
-  std::vector<std::string> names;
-  for (int i = 0; i < registry.Count(); ++i) names.push_back(registry.Descriptors(i).Name());
-  EXPECT_EQ(
-      (std::vector<std::string>{"BindQuestion", "BindQuestionState", "kvaltSpawnBindQuestion"}),
-      names);
-  EXPECT_EQ("Class \"BindQuestion\" already registered.",
-            ErrorOf([&] { RegisterMatchingClasses(registry); }));
 }
 
 TEST(BindQuestionTest, RecordsOfEveryKindRoundTrip) {
@@ -171,16 +151,6 @@ TEST(BindQuestionTest, Format0RecordsAreReadAndSavedAsFormat1) {
   EXPECT_EQ(AlterantRecord(1, {1}, {1, -1}), RecordOf(alterant));
 }
 
-TEST(BindQuestionTest, NewerFormatsAreRejected) {
-  const auto question = MakeBindQuestion(1, 0);
-  TBindQuestion target;
-  EXPECT_EQ(kUnknownFormat, ErrorOf([&] { LoadRecord(QuestionRecord(*question, 2), target); }));
-  TBindQuestionState state;
-  EXPECT_EQ(kUnknownFormat, ErrorOf([&] { LoadRecord(StateRecord(2, {}), state); }));
-  TkvaltSpawnBindQuestion alterant;
-  EXPECT_EQ(kUnknownFormat, ErrorOf([&] { LoadRecord(AlterantRecord(2, {}, {}), alterant); }));
-}
-
 TEST(BindQuestionTest, CountSetters) {
   const auto question = MakeBindQuestion(3, 2);
   TCountingListener listener;
@@ -205,7 +175,7 @@ TEST(BindQuestionTest, CountSetters) {
 
   // A stored count out of range fails the read with the setter's message.
   const auto bad = MakeBindQuestion(3, 2);
-  const std::string negative = WrittenRecord("BindQuestion", [&](TBagWriter& writer) {
+  const std::string negative = BuildRecord("BindQuestion", [&](TBagWriter& writer) {
     bad->TPaperQuestion::SaveToBag(writer);
     writer.WriteFormat(1);
     writer.WriteObject(bad->Left(), "Left");
@@ -239,22 +209,10 @@ TEST(BindQuestionTest, ReplaceTextCountsTheQuestionAndBothColumns) {
   EXPECT_EQ("abc7", ItemTexts(question->Right()));
 }
 
-// The variant of the grading examples: four left items and two extra right items, offered as
-// c, e, a, d, f, b, so that the right answer is R = 2, 5, 0, 3 and e (1) and f (4) match nothing.
-std::unique_ptr<TBindQuestion> GradingVariant() {
-  auto question = MakeBindQuestion(4, 2);
-  TkvaltSpawnBindQuestion({0, 1, 2, 3}, {2, -5, 0, 3, -6, 1}).Apply(*question);
-  return question;
-}
-
-struct TGradingCase {
-  Ints answer;
-  float dichotomic;
-  float lax;
-};
+using TGradingCase = contracttest::TGradingCase<Ints>;
 
 TEST(BindQuestionTest, GradingOfTheFourPairVariant) {
-  const auto question = GradingVariant();
+  const auto question = BindGradingVariant();
   ASSERT_EQ("ABCD", ItemTexts(question->Left()));
   ASSERT_EQ("ceadfb", ItemTexts(question->Right()));
   ASSERT_EQ((Ints{2, 5, 0, 3}), question->State().Answer());
@@ -271,16 +229,13 @@ TEST(BindQuestionTest, GradingOfTheFourPairVariant) {
   };
   for (const TGradingCase& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.answer));
-    const auto state = StateOf(c.answer);
-    question->SetEvaluationModel(std::make_unique<TevmDichotomic>());
-    EXPECT_FLOAT_EQ(c.dichotomic, question->Evaluate(*state));
-    question->SetEvaluationModel(std::make_unique<TevmLax>());
-    EXPECT_FLOAT_EQ(c.lax, question->Evaluate(*state));
+    EXPECT_THAT(GradesOf(*question, *StateOf(c.answer)),
+                ElementsAre(FloatEq(c.dichotomic), FloatEq(c.lax)));
   }
 }
 
 TEST(BindQuestionTest, StatesThatDoNotFitAreIncompatible) {
-  const auto question = GradingVariant();
+  const auto question = BindGradingVariant();
   const Ints incompatible[] = {
       {2, 5, 0},        // too short
       {2, 5, 0, 3, 1},  // too long
@@ -294,29 +249,12 @@ TEST(BindQuestionTest, StatesThatDoNotFitAreIncompatible) {
     EXPECT_FALSE(question->IsStateCompatible(*state));
     EXPECT_EQ("Incompatible question state.", ErrorOf([&] { question->Evaluate(*state); }));
   }
-  TTestQuestionState other;
-  EXPECT_FALSE(question->IsStateCompatible(other));
-  EXPECT_EQ("Incompatible question state.", ErrorOf([&] { question->Evaluate(other); }));
-
   EXPECT_TRUE(question->IsStateCompatible(*StateOf({-1, -1, -1, -1})));
   EXPECT_TRUE(question->IsStateCompatible(*StateOf({1, 4, 5, -1})));
 }
 
-TEST(BindQuestionTest, GradingWithoutAModelIsAnInternalError) {
-  const auto question = GradingVariant();
-  question->SetEvaluationModel(nullptr);
-  EXPECT_THAT(
-      ErrorOf([&] {
-        question->Evaluate(*StateOf({2, 5, 0, 3}));
-      }),
-      StartsWith("Assertion failure: grading needs a dichotomic or lax evaluation model"));
-}
-
 TEST(BindQuestionTest, PrepareForStudentLeavesNothingThatRevealsTheAnswer) {
   const auto question = MakeBindQuestion(3, 1, 2, 1);
-  question->Modifiers().Add(std::make_unique<TkvmodShuffle>());
-  question->SetTag(12);
-  question->SetLabels({"matching"});
   AddPictureWithSource(question->Right().Items(2));
   TkvaltSpawnBindQuestion({0, 2}, {2, -4, 0}).Apply(*question);
   ASSERT_EQ((Ints{2, 0}), question->State().Answer());
@@ -327,8 +265,7 @@ TEST(BindQuestionTest, PrepareForStudentLeavesNothingThatRevealsTheAnswer) {
   EXPECT_EQ(0, question->LeftItemsUsed());
   EXPECT_EQ(0, question->RightExtraItemsUsed());
   // The record of the student copy: the shown left items, the offered right items with the
-  // picture stripped of its source, every left item unmatched, no model, modifiers, tag or
-  // labels.
+  // picture stripped of its source, every left item unmatched, no model.
   const auto expected = MakeBindQuestion(0, 0);
   expected->SetEvaluationModel(nullptr);
   for (const char* text : {"A", "C"})

@@ -23,22 +23,26 @@
 #include "paper/Paper.h"
 #include "questions/BindQuestion.h"
 #include "questions/TestQuestion.h"
+#include "support/ErrorCapture.h"
+#include "support/RandomSources.h"
+#include "support/RecordTestUtil.h"
+#include "support/Statistics.h"
 
 namespace kv {
 namespace {
 
-using choicetest::ErrorOf;
-using choicetest::LoadRecord;
-using choicetest::RecordOf;
 using choicetest::TScriptedRandom;
-using dragtest::ChiSquare;
 using dragtest::ItemTexts;
 using dragtest::MakeBindQuestion;
-using sequencetest::TSeededRandom;
 using ::testing::StartsWith;
+using testutil::ChiSquare;
+using testutil::ErrorOf;
+using testutil::LoadRecord;
+using testutil::RecordOf;
+using testutil::TSeededRandom;
 
 using Ints = std::vector<int32_t>;
-using TScope = dragtest::TRandomSourceScope<TBindQuestion>;
+using TScope = testutil::TRandomSourceScope<TBindQuestion>;
 
 constexpr const char* kPlacementDoesNotFit =
     "Assertion failure: the placement does not fit the question";

@@ -4,12 +4,7 @@
 
 #include "model/TestModelClasses.h"
 #include "paper/Paper.h"
-#include "persist/BagWriter.h"
-#include "persist/FastMemoryStream.h"
-#include "persist/ObjectStreaming.h"
-#include "persist/StreamIO.h"
 #include "questions/MultipleChoiceClasses.h"
-#include "support/RecordTestUtil.h"
 
 namespace kv::choicetest {
 
@@ -29,24 +24,6 @@ class TRegisteredClasses : public ::testing::Environment {
     ::testing::AddGlobalTestEnvironment(new TRegisteredClasses);
 
 }  // namespace
-
-std::string RecordOf(const TObject& object) { return testutil::RecordOf(object); }
-
-void LoadRecord(std::string_view record, TObject& object) { testutil::LoadRecord(record, object); }
-
-std::string WrittenRecord(std::string_view typeName,
-                          const std::function<void(TBagWriter&)>& write) {
-  return testutil::BuildRecord(typeName, write);
-}
-
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
 
 std::unique_ptr<TTestQuestion> MakeQuestion(int count, std::initializer_list<int32_t> right,
                                             std::initializer_list<int32_t> fixed) {

@@ -1,33 +1,17 @@
-// Shared helpers of the multiple-choice tests: records as bytes, small questions built in code,
-// and a scripted random source.
+// Shared helpers of the multiple-choice tests: small questions built in code and a scripted
+// random source (which the other question kinds' tests use too).
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "persist/AnsiString.h"
 #include "persist/ListUtils.h"
-#include "persist/RuntimeClass.h"
 #include "questions/TestQuestion.h"
 
 namespace kv::choicetest {
-
-// The object's record (with its pocket), as SaveObject writes it.
-std::string RecordOf(const TObject& object);
-
-// Reads `record` into `object` (LoadObject over the whole bytes).
-void LoadRecord(std::string_view record, TObject& object);
-
-// A record written by hand: `write` fills a bag writer of type name `typeName`.
-std::string WrittenRecord(std::string_view typeName, const std::function<void(TBagWriter&)>& write);
-
-// The message of the error `action` raises, or "" when it raises none.
-std::string ErrorOf(const std::function<void()>& action);
 
 // A question with the options "A", "B", ... (`count` of them), the given right options and the
 // given options flagged kFixedPosition. Its model is the class default (dichotomic).

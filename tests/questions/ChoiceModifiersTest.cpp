@@ -19,23 +19,24 @@
 #include "persist/ClassRegistry.h"
 #include "persist/Cp1251.h"
 #include "persist/ObjectStreaming.h"
-#include "questions/MultipleChoiceClasses.h"
 #include "questions/kvmodNoCorrectAnswer.h"
 #include "questions/kvmodNoSingleChoiceHint.h"
 #include "questions/kvmodSetNoCorrectAnswerContent.h"
 #include "questions/kvmodShuffle.h"
+#include "support/ErrorCapture.h"
+#include "support/RecordTestUtil.h"
 
 namespace kv {
 namespace {
 
-using choicetest::ErrorOf;
-using choicetest::LoadRecord;
 using choicetest::MakeQuestion;
 using choicetest::OptionTexts;
-using choicetest::RecordOf;
 using choicetest::TScriptedRandom;
-using choicetest::WrittenRecord;
 using ::testing::StartsWith;
+using testutil::BuildRecord;
+using testutil::ErrorOf;
+using testutil::LoadRecord;
+using testutil::RecordOf;
 
 using Indices = std::vector<int32_t>;
 
@@ -297,11 +298,11 @@ TEST(ChoiceModifiersTest, RecordsHaveTheirLayoutAndRoundTripThroughTheRegistry) 
     const std::string typeName = StoredClassName(object->ClassType());
     SCOPED_TRACE(typeName);
     const std::string record = RecordOf(*object);
-    EXPECT_EQ(WrittenRecord(typeName,
-                            [&](TBagWriter& writer) {
-                              writer.WriteFormat(1);  // the modifier's or alterant's base level
-                              c.ownLevel(writer);
-                            }),
+    EXPECT_EQ(BuildRecord(typeName,
+                          [&](TBagWriter& writer) {
+                            writer.WriteFormat(1);  // the modifier's or alterant's base level
+                            c.ownLevel(writer);
+                          }),
               record);
     const auto loaded = CreateRegistered(TVersionedObjectEx::StaticClass(), typeName);
     LoadRecord(record, *loaded);
@@ -314,7 +315,7 @@ TEST(ChoiceModifiersTest, NewerFormatsAreRejected) {
     const auto object = c.make();
     const std::string typeName = StoredClassName(object->ClassType());
     SCOPED_TRACE(typeName);
-    const std::string newer = WrittenRecord(typeName, [](TBagWriter& writer) {
+    const std::string newer = BuildRecord(typeName, [](TBagWriter& writer) {
       writer.WriteFormat(1);
       writer.WriteFormat(2);
     });
@@ -323,18 +324,6 @@ TEST(ChoiceModifiersTest, NewerFormatsAreRejected) {
         "версию программы.",
         ErrorOf([&] { LoadRecord(newer, *object); }));
   }
-}
-
-TEST(ChoiceModifiersTest, ClassesAreRegisteredInOrderWithoutTheOption) {
-  TClassRegistry registry;
-  RegisterMultipleChoiceClasses(registry);
-  std::vector<std::string> names;
-  for (int i = 0; i < registry.Count(); ++i) names.push_back(registry.Descriptors(i).Name());
-  EXPECT_EQ((std::vector<std::string>{
-                "kvaltNoCorrectAnswer", "kvaltShuffle", "kvaltSingleChoice", "kvmodNoCorrectAnswer",
-                "kvmodNoSingleChoiceHint", "kvmodShuffle", "TestQuestion", "TestQuestionState",
-                "kvmodSetNoCorrectAnswerContent", "kvaltSetTestAnswerContent"}),
-            names);
 }
 
 }  // namespace

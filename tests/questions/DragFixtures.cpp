@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "paper/GPO.h"
 #include "paper/Paper.h"
-#include "persist/FastMemoryStream.h"
 #include "questions/ClassificationClasses.h"
 #include "questions/MatchingClasses.h"
+#include "questions/kvaltSpawnArrangeQuestion.h"
+#include "questions/kvaltSpawnBindQuestion.h"
+#include "support/PaperPictures.h"
 
 namespace kv::dragtest {
 
@@ -43,6 +44,12 @@ std::unique_ptr<TBindQuestion> MakeBindQuestion(int left, int extra, int32_t lef
   return question;
 }
 
+std::unique_ptr<TBindQuestion> BindGradingVariant() {
+  auto question = MakeBindQuestion(4, 2);
+  TkvaltSpawnBindQuestion({0, 1, 2, 3}, {2, -5, 0, 3, -6, 1}).Apply(*question);
+  return question;
+}
+
 std::unique_ptr<TArrangeQuestion> MakeArrangeQuestion(const std::vector<int>& counts,
                                                       int32_t itemsUsed,
                                                       int32_t minItemsPerCategoryUsed) {
@@ -58,21 +65,18 @@ std::unique_ptr<TArrangeQuestion> MakeArrangeQuestion(const std::vector<int>& co
   return question;
 }
 
+std::unique_ptr<TArrangeQuestion> ArrangeGradingVariant() {
+  auto question = MakeArrangeQuestion({2, 1, 2});
+  TkvaltSpawnArrangeQuestion({{1, 0}, {0, 1}, {2, 0}, {0, 0}, {2, 1}}).Apply(*question);
+  return question;
+}
+
 std::string ItemTexts(const TContentPackage& package) {
   std::string texts;
   for (int i = 0; i < package.Count(); ++i) texts += package.Items(i).Content().GetText();
   return texts;
 }
 
-void AddPictureWithSource(TContentItem& item) {
-  auto picture = std::make_unique<TGPO>();
-  TFastMemoryStream image;
-  image.Write("png", 3);
-  image.Seek(0, TSeekOrigin::Beginning);
-  picture->SetImage("PNGObject", image);
-  picture->SetSourceFormat("Doc");
-  picture->SetSourceData("the picture's source document");
-  item.Content().Add(std::move(picture));
-}
+void AddPictureWithSource(TContentItem& item) { item.Content().Add(testutil::PictureWithSource()); }
 
 }  // namespace kv::dragtest

@@ -4,6 +4,7 @@
 
 #include "paper/Paper.h"
 #include "questions/OrderingClasses.h"
+#include "questions/kvaltSpawnSequenceQuestion.h"
 
 namespace kv::sequencetest {
 
@@ -38,24 +39,10 @@ std::unique_ptr<TSequenceQuestion> MakeQuestion(int right, int trash, int32_t se
   return question;
 }
 
-std::string ItemTexts(const TContentPackage& package) {
-  std::string texts;
-  for (int i = 0; i < package.Count(); ++i) texts += package.Items(i).Content().GetText();
-  return texts;
-}
-
-TRandomSourceScope::TRandomSourceScope(TRandomBelow randomBelow) {
-  TSequenceQuestion::SetRandomSource(std::move(randomBelow));
-}
-
-TRandomSourceScope::~TRandomSourceScope() { TSequenceQuestion::SetRandomSource(nullptr); }
-
-TSeededRandom::TSeededRandom(std::string_view seed)
-    : generator_(std::make_unique<TSecureRandom>(
-          [text = std::string(seed)] { return std::vector<std::string>{text}; })) {}
-
-TRandomBelow TSeededRandom::Source() {
-  return [generator = generator_.get()](int32_t n) { return generator->RandomBelow(n); };
+std::unique_ptr<TSequenceQuestion> GradingVariant() {
+  auto question = MakeQuestion(4, 1);
+  TkvaltSpawnSequenceQuestion({1, 3, 0, 2, -1}).Apply(*question);
+  return question;
 }
 
 }  // namespace kv::sequencetest

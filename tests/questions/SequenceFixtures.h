@@ -1,16 +1,10 @@
-// Shared helpers of the ordering question's tests: small questions built in code, item texts,
-// the replaceable random source held for one test, and a reproducible random source.
+// Shared helpers of the ordering question's tests: small questions built in code and the
+// session copy the grading examples use.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <string>
-#include <string_view>
-#include <vector>
 
-#include "model/ContentPackage.h"
-#include "persist/ListUtils.h"
-#include "persist/SecureRandom.h"
 #include "questions/SequenceQuestion.h"
 
 namespace kv::sequencetest {
@@ -20,28 +14,9 @@ namespace kv::sequencetest {
 std::unique_ptr<TSequenceQuestion> MakeQuestion(int right, int trash, int32_t sequenceItemsUsed = 0,
                                                 int32_t trashItemsUsed = 0);
 
-// The items' texts in order, e.g. "DCyxA".
-std::string ItemTexts(const TContentPackage& package);
-
-// Makes `randomBelow` the source of every ordering question's variation for its lifetime, and
-// the secure random source again afterwards.
-class TRandomSourceScope {
- public:
-  explicit TRandomSourceScope(TRandomBelow randomBelow);
-  ~TRandomSourceScope();
-  TRandomSourceScope(const TRandomSourceScope&) = delete;
-  TRandomSourceScope& operator=(const TRandomSourceScope&) = delete;
-};
-
-// The secure generator seeded with a fixed text: good random values that are the same on every
-// run, so that statistical checks cannot fail by chance on one run and pass on the next.
-class TSeededRandom {
- public:
-  explicit TSeededRandom(std::string_view seed);
-  TRandomBelow Source();
-
- private:
-  std::unique_ptr<TSecureRandom> generator_;
-};
+// The session copy of the grading examples: four right items offered as B, D, A, C and one
+// distractor x last, so that the right answer is R = 2, 0, 3, 1 and display index 4 is the
+// distractor.
+std::unique_ptr<TSequenceQuestion> GradingVariant();
 
 }  // namespace kv::sequencetest

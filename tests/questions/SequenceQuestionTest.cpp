@@ -9,40 +9,38 @@
 #include <vector>
 
 #include "ChoiceFixtures.h"
+#include "DragFixtures.h"
+#include "QuestionContract.h"
 #include "SequenceFixtures.h"
 #include "model/EvaluationModel.h"
 #include "model/ModifierList.h"
-#include "paper/GPO.h"
 #include "paper/Paper.h"
 #include "persist/BagWriter.h"
 #include "persist/Cp1251.h"
-#include "persist/FastMemoryStream.h"
-#include "questions/TestQuestionState.h"
 #include "questions/kvaltSpawnSequenceQuestion.h"
 #include "questions/kvmodShuffle.h"
+#include "support/CountingListener.h"
+#include "support/ErrorCapture.h"
+#include "support/RecordTestUtil.h"
 
 namespace kv {
 namespace {
 
-using choicetest::ErrorOf;
-using choicetest::LoadRecord;
-using choicetest::RecordOf;
-using choicetest::WrittenRecord;
-using sequencetest::ItemTexts;
+using contracttest::GradesOf;
+using dragtest::AddPictureWithSource;
+using dragtest::ItemTexts;
+using sequencetest::GradingVariant;
 using sequencetest::MakeQuestion;
-using ::testing::StartsWith;
+using ::testing::ElementsAre;
+using ::testing::FloatEq;
+using testutil::BuildRecord;
+using testutil::ErrorOf;
+using testutil::kUnknownFormat;
+using testutil::LoadRecord;
+using testutil::RecordOf;
+using testutil::TCountingListener;
 
 using Ints = std::vector<int32_t>;
-
-constexpr const char* kUnknownFormat =
-    "Неизвестный формат данных. Для работы с этим файлом нужно установить обновленную версию "
-    "программы.";
-
-class TCountingListener : public IChangeListener {
- public:
-  void ObjectChanged(TObject&) override { ++count; }
-  int count = 0;
-};
 
 std::unique_ptr<TSequenceQuestionState> StateOf(Ints answer) {
   auto state = std::make_unique<TSequenceQuestionState>();
@@ -61,7 +59,7 @@ std::unique_ptr<TSequenceQuestion> RichQuestion() {
 
 // This level's elements of `question`, written by hand with the given format number.
 std::string QuestionRecord(const TSequenceQuestion& question, uint16_t format) {
-  return WrittenRecord("SequenceQuestion", [&](TBagWriter& writer) {
+  return BuildRecord("SequenceQuestion", [&](TBagWriter& writer) {
     question.TPaperQuestion::SaveToBag(writer);
     writer.WriteFormat(format);
     writer.WriteObject(question.Sequence(), "Sequence");
@@ -74,7 +72,7 @@ std::string QuestionRecord(const TSequenceQuestion& question, uint16_t format) {
 // A state or alterant record: both levels' format numbers, then the array.
 std::string ArrayRecord(std::string_view typeName, uint16_t format, std::string_view name,
                         const Ints& values) {
-  return WrittenRecord(typeName, [&](TBagWriter& writer) {
+  return BuildRecord(typeName, [&](TBagWriter& writer) {
     writer.WriteFormat(format);
     writer.WriteFormat(format);
     writer.WriteInteger(static_cast<int32_t>(values.size()), fmt::format("Length({})", name));
@@ -91,9 +89,6 @@ TEST(SequenceQuestionTest, NewQuestion) {
   EXPECT_EQ(0, question.Trash().Count());
   EXPECT_EQ(0, question.SequenceItemsUsed());
   EXPECT_EQ(0, question.TrashItemsUsed());
-  EXPECT_TRUE(question.State().Answer().empty());
-  ASSERT_NE(nullptr, question.EvaluationModel());
-  EXPECT_TRUE(Is<TevmDichotomic>(*question.EvaluationModel()));
 }
 
 TEST(SequenceQuestionTest, RecordsOfEveryKindRoundTrip) {
@@ -151,27 +146,6 @@ TEST(SequenceQuestionTest, Format0RecordsAreReadAndSavedAsFormat1) {
             RecordOf(alterant));
 }
 
-TEST(SequenceQuestionTest, NewerFormatsAreRejected) {
-  const auto question = MakeQuestion(1, 0);
-  TSequenceQuestion target;
-  EXPECT_EQ(kUnknownFormat, ErrorOf([&] { LoadRecord(QuestionRecord(*question, 2), target); }));
-
-  const std::string newerState = WrittenRecord("SequenceQuestionState", [](TBagWriter& writer) {
-    writer.WriteFormat(1);
-    writer.WriteFormat(2);
-  });
-  TSequenceQuestionState state;
-  EXPECT_EQ(kUnknownFormat, ErrorOf([&] { LoadRecord(newerState, state); }));
-
-  const std::string newerAlterant =
-      WrittenRecord("kvaltSpawnSequenceQuestion", [](TBagWriter& writer) {
-        writer.WriteFormat(1);
-        writer.WriteFormat(2);
-      });
-  TkvaltSpawnSequenceQuestion alterant;
-  EXPECT_EQ(kUnknownFormat, ErrorOf([&] { LoadRecord(newerAlterant, alterant); }));
-}
-
 TEST(SequenceQuestionTest, CountSetters) {
   const auto question = MakeQuestion(3, 2);
   TCountingListener listener;
@@ -193,7 +167,7 @@ TEST(SequenceQuestionTest, CountSetters) {
 
   // A stored negative count fails the read with the setter's message.
   const auto bad = MakeQuestion(3, 2);
-  const std::string negative = WrittenRecord("SequenceQuestion", [&](TBagWriter& writer) {
+  const std::string negative = BuildRecord("SequenceQuestion", [&](TBagWriter& writer) {
     bad->TPaperQuestion::SaveToBag(writer);
     writer.WriteFormat(1);
     writer.WriteObject(bad->Sequence(), "Sequence");
@@ -227,19 +201,7 @@ TEST(SequenceQuestionTest, ReplaceTextCountsTheQuestionAndBothPackages) {
   EXPECT_EQ("xy7", ItemTexts(question->Trash()));
 }
 
-// The variant of the grading examples: four right items offered as B, D, A, C and one distractor
-// x last, so that the right answer is R = 2, 0, 3, 1 and display index 4 is the distractor.
-std::unique_ptr<TSequenceQuestion> GradingVariant() {
-  auto question = MakeQuestion(4, 1);
-  TkvaltSpawnSequenceQuestion({1, 3, 0, 2, -1}).Apply(*question);
-  return question;
-}
-
-struct TGradingCase {
-  Ints answer;
-  float dichotomic;
-  float lax;
-};
+using TGradingCase = contracttest::TGradingCase<Ints>;
 
 TEST(SequenceQuestionTest, GradingOfTheFourPlaceVariant) {
   const auto question = GradingVariant();
@@ -259,11 +221,8 @@ TEST(SequenceQuestionTest, GradingOfTheFourPlaceVariant) {
   };
   for (const TGradingCase& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.answer));
-    const auto state = StateOf(c.answer);
-    question->SetEvaluationModel(std::make_unique<TevmDichotomic>());
-    EXPECT_FLOAT_EQ(c.dichotomic, question->Evaluate(*state));
-    question->SetEvaluationModel(std::make_unique<TevmLax>());
-    EXPECT_FLOAT_EQ(c.lax, question->Evaluate(*state));
+    EXPECT_THAT(GradesOf(*question, *StateOf(c.answer)),
+                ElementsAre(FloatEq(c.dichotomic), FloatEq(c.lax)));
   }
 }
 
@@ -312,35 +271,13 @@ TEST(SequenceQuestionTest, StatesThatDoNotFitAreIncompatible) {
     EXPECT_FALSE(question->IsStateCompatible(*state));
     EXPECT_EQ("Incompatible question state.", ErrorOf([&] { question->Evaluate(*state); }));
   }
-  TTestQuestionState other;
-  EXPECT_FALSE(question->IsStateCompatible(other));
-  EXPECT_EQ("Incompatible question state.", ErrorOf([&] { question->Evaluate(other); }));
-
   EXPECT_TRUE(question->IsStateCompatible(*StateOf({-1, -1, -1, -1})));
   EXPECT_TRUE(question->IsStateCompatible(*StateOf({4, 3, 2, 1})));
 }
 
-TEST(SequenceQuestionTest, GradingWithoutAModelIsAnInternalError) {
-  const auto question = GradingVariant();
-  question->SetEvaluationModel(nullptr);
-  EXPECT_THAT(
-      ErrorOf([&] { question->Evaluate(*StateOf({2, 0, 3, 1})); }),
-      StartsWith("Assertion failure: grading needs a dichotomic or lax evaluation model"));
-}
-
 TEST(SequenceQuestionTest, PrepareForStudentLeavesNothingThatRevealsTheAnswer) {
   const auto question = MakeQuestion(4, 2, 3, 1);
-  question->Modifiers().Add(std::make_unique<TkvmodShuffle>());
-  question->SetTag(12);
-  question->SetLabels({"ordering"});
-  auto picture = std::make_unique<TGPO>();
-  TFastMemoryStream image;
-  image.Write("png", 3);
-  image.Seek(0, TSeekOrigin::Beginning);
-  picture->SetImage("PNGObject", image);
-  picture->SetSourceFormat("Doc");
-  picture->SetSourceData("the picture's source document");
-  question->Sequence().Items(2).Content().Add(std::move(picture));
+  AddPictureWithSource(question->Sequence().Items(2));
   TkvaltSpawnSequenceQuestion({2, -1, 0, 3}).Apply(*question);
   ASSERT_EQ((Ints{2, 0, 3}), question->State().Answer());
 
@@ -350,15 +287,12 @@ TEST(SequenceQuestionTest, PrepareForStudentLeavesNothingThatRevealsTheAnswer) {
   EXPECT_EQ(0, question->SequenceItemsUsed());
   EXPECT_EQ(0, question->TrashItemsUsed());
   // The record of the student copy: the offered items in display order, the picture without its
-  // source, every place empty, no model, no modifiers, tag or labels.
+  // source, every place empty, no model.
   const auto expected = MakeQuestion(0, 0);
   expected->SetEvaluationModel(nullptr);
   TContentItem& withPicture = expected->Sequence().Add(std::make_unique<TContentItem>());
   withPicture.Content().AppendText("C");
-  auto expectedPicture = std::make_unique<TGPO>();
-  image.Seek(0, TSeekOrigin::Beginning);
-  expectedPicture->SetImage("PNGObject", image);
-  withPicture.Content().Add(std::move(expectedPicture));
+  AddPictureWithSource(withPicture);
   withPicture.StripEditorData();
   for (const char* text : {"x", "A", "D"})
     expected->Sequence().Add(std::make_unique<TContentItem>()).Content().AppendText(text);

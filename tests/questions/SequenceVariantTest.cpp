@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ChoiceFixtures.h"
+#include "DragFixtures.h"
 #include "SequenceFixtures.h"
 #include "model/AlterantList.h"
 #include "model/EvaluationModel.h"
@@ -19,18 +20,21 @@
 #include "model/kvmodSetWeight.h"
 #include "questions/SequenceQuestion.h"
 #include "questions/TestQuestion.h"
+#include "support/ErrorCapture.h"
+#include "support/RandomSources.h"
+#include "support/RecordTestUtil.h"
 
 namespace kv {
 namespace {
 
-using choicetest::ErrorOf;
-using choicetest::LoadRecord;
-using choicetest::RecordOf;
 using choicetest::TScriptedRandom;
-using sequencetest::ItemTexts;
+using dragtest::ItemTexts;
 using sequencetest::MakeQuestion;
-using sequencetest::TRandomSourceScope;
-using sequencetest::TSeededRandom;
+using testutil::ErrorOf;
+using testutil::LoadRecord;
+using testutil::RecordOf;
+using testutil::TSeededRandom;
+using TRandomSourceScope = testutil::TRandomSourceScope<TSequenceQuestion>;
 using ::testing::StartsWith;
 
 using Ints = std::vector<int32_t>;

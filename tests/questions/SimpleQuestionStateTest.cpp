@@ -7,25 +7,22 @@
 #include "ChoiceFixtures.h"
 #include "TextInputFixtures.h"
 #include "persist/BagWriter.h"
+#include "support/CountingListener.h"
+#include "support/ErrorCapture.h"
+#include "support/RecordTestUtil.h"
 
 namespace kv {
 namespace {
 
-using choicetest::ErrorOf;
-using choicetest::LoadRecord;
-using choicetest::RecordOf;
-using choicetest::WrittenRecord;
+using testutil::BuildRecord;
+using testutil::ErrorOf;
+using testutil::LoadRecord;
+using testutil::RecordOf;
+using testutil::TCountingListener;
 using textinputtest::Ansi;
-using textinputtest::kUnknownFormat;
 
 constexpr const char* kTooLong = "Превышена допустимая длина ответа (200).";
 constexpr const char* kBadCharacter = "Недопустимый символ в ответе.";
-
-class TCountingListener : public IChangeListener {
- public:
-  void ObjectChanged(TObject&) override { ++count; }
-  int count = 0;
-};
 
 const struct {
   AnsiString text;
@@ -60,7 +57,7 @@ TEST(SimpleQuestionStateTest, SetAnswerRejectsWhatCannotBeTypedAndKeepsTheOldAns
 }
 
 std::string StateRecord(uint16_t format, const AnsiString& answer) {
-  return WrittenRecord("SimpleQuestionState", [&](TBagWriter& writer) {
+  return BuildRecord("SimpleQuestionState", [&](TBagWriter& writer) {
     writer.WriteFormat(1);
     writer.WriteFormat(format);
     writer.WriteString(answer, "Answer");
@@ -88,8 +85,6 @@ TEST(SimpleQuestionStateTest, StoredAnswersGoThroughTheSetter) {
     EXPECT_EQ(c.message, ErrorOf([&] { LoadRecord(StateRecord(1, c.text), state); }));
     EXPECT_EQ("kept", state.Answer());
   }
-  TSimpleQuestionState state;
-  EXPECT_EQ(kUnknownFormat, ErrorOf([&] { LoadRecord(StateRecord(2, "a"), state); }));
 }
 
 }  // namespace

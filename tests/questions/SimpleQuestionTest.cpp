@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ChoiceFixtures.h"
+#include "QuestionContract.h"
 #include "TextInputFixtures.h"
 #include "model/AlterantList.h"
 #include "model/EvaluationModel.h"
@@ -18,57 +19,30 @@
 #include "model/kvmodSetWeight.h"
 #include "paper/Paper.h"
 #include "persist/BagWriter.h"
-#include "persist/ClassRegistry.h"
 #include "persist/ObjectStreaming.h"
 #include "questions/BasicTextPattern.h"
 #include "questions/RegExpTextPattern.h"
 #include "questions/TestQuestionState.h"
-#include "questions/TextInputClasses.h"
 #include "questions/kvaltSpawnSimpleQuestion.h"
+#include "support/CountingListener.h"
+#include "support/ErrorCapture.h"
+#include "support/RecordTestUtil.h"
 
 namespace kv {
 namespace {
 
-using choicetest::ErrorOf;
-using choicetest::LoadRecord;
 using choicetest::MakeQuestion;
-using choicetest::RecordOf;
-using choicetest::WrittenRecord;
-using textinputtest::Ansi;
-using textinputtest::kUnknownFormat;
+using contracttest::GradesOf;
 using ::testing::StartsWith;
-
-class TCountingListener : public IChangeListener {
- public:
-  void ObjectChanged(TObject&) override { ++count; }
-  int count = 0;
-};
-
-std::unique_ptr<TBasicTextPattern> Basic(const AnsiString& text, float quality) {
-  auto pattern = std::make_unique<TBasicTextPattern>();
-  pattern->SetDefaults();
-  pattern->SetCriterionText(text);
-  pattern->SetQuality(quality);
-  return pattern;
-}
-
-std::unique_ptr<TRegExpTextPattern> RegExp(const AnsiString& text, float quality) {
-  auto pattern = std::make_unique<TRegExpTextPattern>();
-  pattern->SetDefaults();
-  pattern->SetRegExp(text);
-  pattern->SetQuality(quality);
-  return pattern;
-}
-
-// «Лагранж*» gives 1, «Коши» 0.5, and a regexp for «Эйлер» 0.25, in that order.
-std::unique_ptr<TSimpleQuestion> MakeSimpleQuestion() {
-  auto question = std::make_unique<TSimpleQuestion>();
-  question->Question().AppendText(Ansi("Чья это теорема?"));
-  question->RightAnswer().Add(Basic(Ansi("Лагранж*"), 1.0f));
-  question->RightAnswer().Add(Basic(Ansi("Коши"), 0.5f));
-  question->RightAnswer().Add(RegExp(Ansi("эйлер(а)?"), 0.25f));
-  return question;
-}
+using testutil::BuildRecord;
+using testutil::ErrorOf;
+using testutil::LoadRecord;
+using testutil::RecordOf;
+using testutil::TCountingListener;
+using textinputtest::Ansi;
+using textinputtest::Basic;
+using textinputtest::MakeSimpleQuestion;
+using textinputtest::RegExp;
 
 std::unique_ptr<TSimpleQuestionState> Answer(const AnsiString& text) {
   auto state = std::make_unique<TSimpleQuestionState>();
@@ -79,10 +53,6 @@ std::unique_ptr<TSimpleQuestionState> Answer(const AnsiString& text) {
 TEST(SimpleQuestionTest, ANewQuestion) {
   TSimpleQuestion question;
   EXPECT_EQ(0, question.RightAnswer().Count());
-  EXPECT_EQ("", question.State().Answer());
-  ASSERT_TRUE(question.EvaluationModel() != nullptr);
-  EXPECT_TRUE(Is<TevmLax>(*question.EvaluationModel()));
-  EXPECT_EQ("SimpleQuestionForm", question.ViewerClassName());
 
   // What an editor starts with: one basic pattern with the default settings.
   question.InitNew();
@@ -100,12 +70,12 @@ TEST(SimpleQuestionTest, RecordLayoutAndRoundTrip) {
   question->Modifiers().Add(std::make_unique<TkvmodSetWeight>());
   const std::string record = RecordOf(*question);
 
-  EXPECT_EQ(WrittenRecord("SimpleQuestion",
-                          [&](TBagWriter& writer) {
-                            question->TPaperQuestion::SaveToBag(writer);
-                            writer.WriteFormat(2);
-                            writer.WriteObject(question->RightAnswer(), "RightAnswer");
-                          }),
+  EXPECT_EQ(BuildRecord("SimpleQuestion",
+                        [&](TBagWriter& writer) {
+                          question->TPaperQuestion::SaveToBag(writer);
+                          writer.WriteFormat(2);
+                          writer.WriteObject(question->RightAnswer(), "RightAnswer");
+                        }),
             record);
   TSimpleQuestion loaded;
   loaded.RightAnswer().Add(Basic("old", 1.0f));
@@ -126,7 +96,7 @@ TEST(SimpleQuestionTest, OldRecordsBecomeOneDefaultPatternWithTheStoredAnswer) {
         source.SetEvaluationModel(std::make_unique<TevmDichotomic>());
       else
         source.SetEvaluationModel(nullptr);
-      const std::string old = WrittenRecord("SimpleQuestion", [&](TBagWriter& writer) {
+      const std::string old = BuildRecord("SimpleQuestion", [&](TBagWriter& writer) {
         source.TPaperQuestion::SaveToBag(writer);
         writer.WriteFormat(format);
       });
@@ -152,21 +122,7 @@ TEST(SimpleQuestionTest, OldRecordsBecomeOneDefaultPatternWithTheStoredAnswer) {
   }
 }
 
-TEST(SimpleQuestionTest, NewerFormatsAreRejected) {
-  TSimpleQuestion source;
-  const std::string newer = WrittenRecord("SimpleQuestion", [&](TBagWriter& writer) {
-    source.TPaperQuestion::SaveToBag(writer);
-    writer.WriteFormat(3);
-  });
-  TSimpleQuestion target;
-  EXPECT_EQ(kUnknownFormat, ErrorOf([&] { LoadRecord(newer, target); }));
-}
-
-struct TGradingCase {
-  const char* answer;  // UTF-8
-  float dichotomic;
-  float lax;
-};
+using TGradingCase = contracttest::TGradingCase<const char*>;  // the answer in UTF-8
 
 TEST(SimpleQuestionTest, GradingUnderBothModels) {
   const TGradingCase cases[] = {
@@ -180,11 +136,8 @@ TEST(SimpleQuestionTest, GradingUnderBothModels) {
   const auto question = MakeSimpleQuestion();
   for (const TGradingCase& c : cases) {
     SCOPED_TRACE(c.answer);
-    const auto answer = Answer(Ansi(c.answer));
-    question->SetEvaluationModel(std::make_unique<TevmDichotomic>());
-    EXPECT_EQ(c.dichotomic, question->Evaluate(*answer));
-    question->SetEvaluationModel(std::make_unique<TevmLax>());
-    EXPECT_EQ(c.lax, question->Evaluate(*answer));
+    EXPECT_EQ((std::vector<float>{c.dichotomic, c.lax}),
+              GradesOf(*question, *Answer(Ansi(c.answer))));
   }
   // Grading does not look at the question's own answer text.
   question->State().SetAnswer(Ansi("Ньютон"));
@@ -193,26 +146,10 @@ TEST(SimpleQuestionTest, GradingUnderBothModels) {
   EXPECT_EQ(0.0f, TSimpleQuestion().Evaluate(*Answer(Ansi("Лагранж"))));
 }
 
-TEST(SimpleQuestionTest, GradingFailures) {
-  const auto question = MakeSimpleQuestion();
-  try {
-    question->Evaluate(TTestQuestionState());
-    ADD_FAILURE() << "graded a state of another question type";
-  } catch (const EIncompatibleQuestionState& e) {
-    EXPECT_STREQ("Incompatible question state.", e.what());
-  }
-  EXPECT_FALSE(question->IsStateCompatible(TQuestionState()));
-
-  const auto answer = Answer("x");
-  const char* const assertion =
-      "Assertion failure: grading needs a dichotomic or lax evaluation model";
-  question->SetEvaluationModel(nullptr);
-  EXPECT_THAT(ErrorOf([&] { question->Evaluate(*answer); }), StartsWith(assertion));
-  question->SetEvaluationModel(std::make_unique<TEvaluationModel>());
-  EXPECT_THAT(ErrorOf([&] { question->Evaluate(*answer); }), StartsWith(assertion));
-
+TEST(SimpleQuestionTest, APatternThatFailsOnTheAnswerFailsTheGrading) {
   // A pattern that backtracks without end on the answer fails the grading, with the pattern's
   // text, instead of hanging the session; the patterns before it are tried first.
+  const auto question = MakeSimpleQuestion();
   question->SetEvaluationModel(std::make_unique<TevmLax>());
   question->RightAnswer().Add(RegExp("(a+)+$", 1.0f));
   EXPECT_EQ(0.5f, question->Evaluate(*Answer(Ansi("Коши"))));
@@ -237,9 +174,6 @@ TEST(SimpleQuestionTest, ChangesOfPatternsReachTheQuestion) {
 TEST(SimpleQuestionTest, PrepareForStudentStripsPatternsAndAnswer) {
   const auto question = MakeSimpleQuestion();
   question->State().SetAnswer(Ansi("Лагранж"));
-  question->Modifiers().Add(std::make_unique<TkvmodSetWeight>());
-  question->SetLabels({"algebra"});
-  question->SetTag(7);
   question->PrepareForStudent();
 
   EXPECT_EQ(0, question->RightAnswer().Count());
@@ -327,28 +261,11 @@ TEST(SimpleQuestionTest, TheSpawnAlterant) {
 
   // Its record is the alterant base alone.
   const std::string record = RecordOf(spawn);
-  EXPECT_EQ(WrittenRecord("kvaltSpawnSimpleQuestion", [](TBagWriter& w) { w.WriteFormat(1); }),
+  EXPECT_EQ(BuildRecord("kvaltSpawnSimpleQuestion", [](TBagWriter& w) { w.WriteFormat(1); }),
             record);
   const auto loaded = CreateRegistered(TkvAlterant::StaticClass(), "kvaltSpawnSimpleQuestion");
   LoadRecord(record, *loaded);
   EXPECT_EQ(record, RecordOf(*loaded));
-  EXPECT_EQ(kUnknownFormat, ErrorOf([&] {
-              LoadRecord(WrittenRecord("kvaltSpawnSimpleQuestion",
-                                       [](TBagWriter& w) { w.WriteFormat(2); }),
-                         *loaded);
-            }));
-}
-
-TEST(SimpleQuestionTest, ClassesAreRegisteredInOrder) {
-  TClassRegistry registry;
-  RegisterTextInputClasses(registry);
-  std::vector<std::string> names;
-  for (int i = 0; i < registry.Count(); ++i) names.push_back(registry.Descriptors(i).Name());
-  EXPECT_EQ((std::vector<std::string>{"BasicTextPattern", "CompositeTextPattern",
-                                      "kvaltSpawnSimpleQuestion", "RegExpProcessor",
-                                      "RegExpTextPattern", "SimpleQuestion",
-                                      "SimpleQuestionState"}),
-            names);
 }
 
 }  // namespace

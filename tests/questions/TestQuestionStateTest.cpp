@@ -8,26 +8,24 @@
 
 #include "ChoiceFixtures.h"
 #include "persist/BagWriter.h"
+#include "support/CountingListener.h"
+#include "support/ErrorCapture.h"
+#include "support/RecordTestUtil.h"
 
 namespace kv {
 namespace {
 
-using choicetest::ErrorOf;
-using choicetest::LoadRecord;
-using choicetest::RecordOf;
-using choicetest::WrittenRecord;
+using testutil::BuildRecord;
+using testutil::ErrorOf;
+using testutil::LoadRecord;
+using testutil::RecordOf;
+using testutil::TCountingListener;
 
 using Indices = std::vector<int32_t>;
 
-class TCountingListener : public IChangeListener {
- public:
-  void ObjectChanged(TObject&) override { ++count; }
-  int count = 0;
-};
-
 // A state record with the given indices written as they are, in the given order.
 std::string StateRecord(const Indices& indices) {
-  return WrittenRecord("TestQuestionState", [&](TBagWriter& writer) {
+  return BuildRecord("TestQuestionState", [&](TBagWriter& writer) {
     writer.WriteFormat(1);
     writer.WriteFormat(1);
     writer.WriteInteger(static_cast<int32_t>(indices.size()), "AnswerCount");
@@ -101,7 +99,7 @@ TEST(TestQuestionStateTest, ReadingRejectsIndicesThatAreNotStrictlyAscending) {
               ErrorOf([&] { LoadRecord(StateRecord(bad), target); }))
         << ::testing::PrintToString(bad);
   }
-  const std::string negativeCount = WrittenRecord("TestQuestionState", [](TBagWriter& writer) {
+  const std::string negativeCount = BuildRecord("TestQuestionState", [](TBagWriter& writer) {
     writer.WriteFormat(1);
     writer.WriteFormat(1);
     writer.WriteInteger(-1, "AnswerCount");
@@ -110,18 +108,9 @@ TEST(TestQuestionStateTest, ReadingRejectsIndicesThatAreNotStrictlyAscending) {
             ErrorOf([&] { LoadRecord(negativeCount, state); }));
 }
 
-TEST(TestQuestionStateTest, ReadingRejectsANewerFormatAndACountBeyondTheRecord) {
+TEST(TestQuestionStateTest, ReadingRejectsACountBeyondTheRecord) {
   TTestQuestionState state;
-  const std::string newer = WrittenRecord("TestQuestionState", [](TBagWriter& writer) {
-    writer.WriteFormat(1);
-    writer.WriteFormat(2);
-  });
-  EXPECT_EQ(
-      "Неизвестный формат данных. Для работы с этим файлом нужно установить обновленную версию "
-      "программы.",
-      ErrorOf([&] { LoadRecord(newer, state); }));
-
-  const std::string claimsMore = WrittenRecord("TestQuestionState", [](TBagWriter& writer) {
+  const std::string claimsMore = BuildRecord("TestQuestionState", [](TBagWriter& writer) {
     writer.WriteFormat(1);
     writer.WriteFormat(1);
     writer.WriteInteger(1000000000, "AnswerCount");

@@ -8,37 +8,33 @@
 #include <vector>
 
 #include "ChoiceFixtures.h"
+#include "QuestionContract.h"
 #include "model/EvaluationModel.h"
 #include "model/ModifierList.h"
 #include "paper/GPO.h"
 #include "paper/Paper.h"
 #include "persist/BagWriter.h"
 #include "persist/Exception.h"
-#include "persist/FastMemoryStream.h"
 #include "questions/kvmodShuffle.h"
+#include "support/CountingListener.h"
+#include "support/ErrorCapture.h"
+#include "support/PaperPictures.h"
+#include "support/RecordTestUtil.h"
 
 namespace kv {
 namespace {
 
-using choicetest::ErrorOf;
-using choicetest::LoadRecord;
 using choicetest::MakeQuestion;
 using choicetest::OptionTexts;
-using choicetest::RecordOf;
-using choicetest::WrittenRecord;
-using ::testing::StartsWith;
+using contracttest::GradesOf;
+using testutil::BuildRecord;
+using testutil::ErrorOf;
+using testutil::kUnknownFormat;
+using testutil::LoadRecord;
+using testutil::RecordOf;
+using testutil::TCountingListener;
 
 using Indices = std::vector<int32_t>;
-
-constexpr const char* kUnknownFormat =
-    "Неизвестный формат данных. Для работы с этим файлом нужно установить обновленную версию "
-    "программы.";
-
-class TCountingListener : public IChangeListener {
- public:
-  void ObjectChanged(TObject&) override { ++count; }
-  int count = 0;
-};
 
 std::unique_ptr<TTestQuestionState> StateOf(const Indices& indices) {
   auto state = std::make_unique<TTestQuestionState>();
@@ -62,7 +58,7 @@ TEST(TestQuestionTest, RecordLayoutAndRoundTrip) {
   const std::string record = RecordOf(*question);
 
   // This level: after the paper question's elements, the format, SingleChoice and the options.
-  const std::string expected = WrittenRecord("TestQuestion", [&](TBagWriter& writer) {
+  const std::string expected = BuildRecord("TestQuestion", [&](TBagWriter& writer) {
     question->TPaperQuestion::SaveToBag(writer);
     writer.WriteFormat(1);
     writer.WriteBoolean(true, "SingleChoice");
@@ -71,7 +67,7 @@ TEST(TestQuestionTest, RecordLayoutAndRoundTrip) {
       writer.WriteObject(question->GetAnswer(i), fmt::format("Answers[{}]", i));
   });
   EXPECT_EQ(expected, record);
-  const std::string answer = WrittenRecord("TestAnswer", [&](TBagWriter& writer) {
+  const std::string answer = BuildRecord("TestAnswer", [&](TBagWriter& writer) {
     writer.WriteFormat(2);
     writer.WriteObject(question->GetAnswer(2).Paper(), "Paper");
     writer.WriteWord(0x8002, "Flags");
@@ -104,7 +100,7 @@ TEST(TestQuestionTest, OptionRecordsOfFormats0And1DropTheirExtraText) {
     SCOPED_TRACE(format);
     TPaper paper;
     paper.AppendText("Option");
-    const std::string old = WrittenRecord("TestAnswer", [&](TBagWriter& writer) {
+    const std::string old = BuildRecord("TestAnswer", [&](TBagWriter& writer) {
       writer.WriteFormat(format);
       writer.WriteObject(paper, "Paper");
       writer.WriteWord(5, "Flags");
@@ -115,7 +111,7 @@ TEST(TestQuestionTest, OptionRecordsOfFormats0And1DropTheirExtraText) {
     LoadRecord(old, answer);
     EXPECT_EQ(5, answer.Flags());
     EXPECT_EQ("Option", answer.Paper().GetText());
-    const std::string current = WrittenRecord("TestAnswer", [&](TBagWriter& writer) {
+    const std::string current = BuildRecord("TestAnswer", [&](TBagWriter& writer) {
       writer.WriteFormat(2);
       writer.WriteObject(paper, "Paper");
       writer.WriteWord(5, "Flags");
@@ -124,17 +120,10 @@ TEST(TestQuestionTest, OptionRecordsOfFormats0And1DropTheirExtraText) {
   }
 }
 
-TEST(TestQuestionTest, NewerFormatsAreRejected) {
-  const auto question = MakeQuestion(1, {});
-  const std::string newerQuestion = WrittenRecord("TestQuestion", [&](TBagWriter& writer) {
-    question->TPaperQuestion::SaveToBag(writer);
-    writer.WriteFormat(2);
-  });
+TEST(TestQuestionTest, NewerOptionFormatsAreRejected) {
   TTestQuestion target;
-  EXPECT_EQ(kUnknownFormat, ErrorOf([&] { LoadRecord(newerQuestion, target); }));
-
   const std::string newerAnswer =
-      WrittenRecord("TestAnswer", [](TBagWriter& writer) { writer.WriteFormat(3); });
+      BuildRecord("TestAnswer", [](TBagWriter& writer) { writer.WriteFormat(3); });
   EXPECT_EQ(kUnknownFormat, ErrorOf([&] { LoadRecord(newerAnswer, target.CreateAnswer()); }));
 }
 
@@ -213,19 +202,14 @@ TEST(TestQuestionTest, GradingUnderBothModels) {
     SCOPED_TRACE(::testing::PrintToString(c.right) + " / " + ::testing::PrintToString(c.answer));
     const auto question = MakeQuestion(5, {});
     question->State().AddAll(c.right);
-    const auto answer = StateOf(c.answer);
-    question->SetEvaluationModel(std::make_unique<TevmDichotomic>());
-    EXPECT_EQ(c.dichotomic, question->Evaluate(*answer));
-    question->SetEvaluationModel(std::make_unique<TevmLax>());
-    EXPECT_EQ(c.lax, question->Evaluate(*answer));
+    EXPECT_EQ((std::vector<float>{c.dichotomic, c.lax}), GradesOf(*question, *StateOf(c.answer)));
   }
 }
 
 TEST(TestQuestionTest, IncompatibleStatesAreNotGraded) {
   const auto question = MakeQuestion(5, {1});
   EXPECT_TRUE(question->IsStateCompatible(*StateOf({0, 4})));
-  const std::unique_ptr<TQuestionState> states[] = {StateOf({5}), StateOf({-1, 2}),
-                                                    std::make_unique<TQuestionState>()};
+  const std::unique_ptr<TQuestionState> states[] = {StateOf({5}), StateOf({-1, 2})};
   for (const auto& state : states) {
     EXPECT_FALSE(question->IsStateCompatible(*state));
     try {
@@ -237,31 +221,12 @@ TEST(TestQuestionTest, IncompatibleStatesAreNotGraded) {
   }
 }
 
-TEST(TestQuestionTest, GradingWithoutAKnownModelIsAnInternalError) {
-  const auto question = MakeQuestion(2, {1});
-  const auto answer = StateOf({1});
-  question->SetEvaluationModel(nullptr);
-  EXPECT_THAT(
-      ErrorOf([&] { question->Evaluate(*answer); }),
-      StartsWith("Assertion failure: grading needs a dichotomic or lax evaluation model"));
-  question->SetEvaluationModel(std::make_unique<TEvaluationModel>());
-  EXPECT_THAT(
-      ErrorOf([&] { question->Evaluate(*answer); }),
-      StartsWith("Assertion failure: grading needs a dichotomic or lax evaluation model"));
-}
-
 TEST(TestQuestionTest, PrepareForStudentLeavesNothingThatRevealsTheAnswer) {
   const auto question = RichQuestion();
   question->GetAnswer(1).SetFlags(TTestAnswer::kFixedPosition |
                                   TTestAnswer::kNoCorrectAnswerOption);
-  auto picture = std::make_unique<TGPO>();
-  TFastMemoryStream image;
-  image.Write("png", 3);
-  image.Seek(0, TSeekOrigin::Beginning);
-  picture->SetImage("PNGObject", image);
-  picture->SetSourceFormat("Doc");
-  picture->SetSourceData("the picture's source document");
-  auto& added = static_cast<TGPO&>(question->GetAnswer(0).Paper().Add(std::move(picture)));
+  auto& added =
+      static_cast<TGPO&>(question->GetAnswer(0).Paper().Add(testutil::PictureWithSource()));
 
   question->PrepareForStudent();
 
@@ -275,10 +240,7 @@ TEST(TestQuestionTest, PrepareForStudentLeavesNothingThatRevealsTheAnswer) {
   const auto expected = MakeQuestion(3, {});
   expected->SetSingleChoice(true);
   expected->SetEvaluationModel(nullptr);
-  auto expectedPicture = std::make_unique<TGPO>();
-  image.Seek(0, TSeekOrigin::Beginning);
-  expectedPicture->SetImage("PNGObject", image);
-  expected->GetAnswer(0).Paper().Add(std::move(expectedPicture));
+  expected->GetAnswer(0).Paper().Add(testutil::PictureWithSource());
   expected->StripEditorData();
   EXPECT_EQ(RecordOf(*expected), RecordOf(*question));
 }

@@ -1,11 +1,8 @@
 #include "TextInputFixtures.h"
 
 #include <gtest/gtest.h>
-#include <pthread.h>
 
-#include <exception>
-
-#include "persist/Assert.h"
+#include "paper/Paper.h"
 #include "persist/Cp1251.h"
 #include "questions/TextInputClasses.h"
 
@@ -27,5 +24,30 @@ class TRegisteredClasses : public ::testing::Environment {
 }  // namespace
 
 AnsiString Ansi(std::string_view utf8) { return Cp1251::FromUtf8(utf8); }
+
+std::unique_ptr<TBasicTextPattern> Basic(const AnsiString& text, float quality) {
+  auto pattern = std::make_unique<TBasicTextPattern>();
+  pattern->SetDefaults();
+  pattern->SetCriterionText(text);
+  pattern->SetQuality(quality);
+  return pattern;
+}
+
+std::unique_ptr<TRegExpTextPattern> RegExp(const AnsiString& text, float quality) {
+  auto pattern = std::make_unique<TRegExpTextPattern>();
+  pattern->SetDefaults();
+  pattern->SetRegExp(text);
+  pattern->SetQuality(quality);
+  return pattern;
+}
+
+std::unique_ptr<TSimpleQuestion> MakeSimpleQuestion() {
+  auto question = std::make_unique<TSimpleQuestion>();
+  question->Question().AppendText(Ansi("Чья это теорема?"));
+  question->RightAnswer().Add(Basic(Ansi("Лагранж*"), 1.0f));
+  question->RightAnswer().Add(Basic(Ansi("Коши"), 0.5f));
+  question->RightAnswer().Add(RegExp(Ansi("эйлер(а)?"), 0.25f));
+  return question;
+}
 
 }  // namespace kv::textinputtest

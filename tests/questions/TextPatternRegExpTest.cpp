@@ -16,17 +16,19 @@
 #include "persist/BagWriter.h"
 #include "persist/ObjectStreaming.h"
 #include "questions/RegExpProcessor.h"
+#include "support/ErrorCapture.h"
+#include "support/RecordTestUtil.h"
 
 namespace kv {
 namespace {
 
-using choicetest::ErrorOf;
-using choicetest::LoadRecord;
-using choicetest::RecordOf;
-using choicetest::WrittenRecord;
-using textinputtest::Ansi;
-using textinputtest::kUnknownFormat;
 using ::testing::StartsWith;
+using testutil::BuildRecord;
+using testutil::ErrorOf;
+using testutil::kUnknownFormat;
+using testutil::LoadRecord;
+using testutil::RecordOf;
+using textinputtest::Ansi;
 
 constexpr const char* kFits = "+";
 constexpr const char* kDoesNotFit = "-";
@@ -186,16 +188,16 @@ TEST(TextPatternRegExpTest, SettersAndDefaults) {
 TEST(TextPatternRegExpTest, RecordLayoutRoundTripAndOldFormats) {
   const auto pattern = RegExp(Ansi("пёс|кот"), kCase | kPreprocess, 0.5f);
   const std::string record = RecordOf(*pattern);
-  EXPECT_EQ(WrittenRecord("RegExpTextPattern",
-                          [](TBagWriter& writer) {
-                            writer.WriteFormat(1);
-                            writer.WriteFormat(2);
-                            writer.WriteString(Ansi("пёс|кот"), "RegExp");
-                            writer.WriteSingle(0.5f, "Quality");
-                            writer.WriteBoolean(true, "IsCaseSensitive");
-                            writer.WriteBoolean(true, "PreprocessSpaces");
-                            writer.WriteBoolean(false, "NormalizeSentence");
-                          }),
+  EXPECT_EQ(BuildRecord("RegExpTextPattern",
+                        [](TBagWriter& writer) {
+                          writer.WriteFormat(1);
+                          writer.WriteFormat(2);
+                          writer.WriteString(Ansi("пёс|кот"), "RegExp");
+                          writer.WriteSingle(0.5f, "Quality");
+                          writer.WriteBoolean(true, "IsCaseSensitive");
+                          writer.WriteBoolean(true, "PreprocessSpaces");
+                          writer.WriteBoolean(false, "NormalizeSentence");
+                        }),
             record);
   TRegExpTextPattern loaded;
   LoadRecord(record, loaded);
@@ -205,13 +207,13 @@ TEST(TextPatternRegExpTest, RecordLayoutRoundTripAndOldFormats) {
   for (const uint16_t format : {0, 1}) {
     SCOPED_TRACE(format);
     const auto old = RegExp("x", kCase | kPreprocess);
-    LoadRecord(WrittenRecord("RegExpTextPattern",
-                             [&](TBagWriter& writer) {
-                               writer.WriteFormat(1);
-                               writer.WriteFormat(format);
-                               writer.WriteString("a+", "RegExp");
-                               writer.WriteSingle(0.75f, "Quality");
-                             }),
+    LoadRecord(BuildRecord("RegExpTextPattern",
+                           [&](TBagWriter& writer) {
+                             writer.WriteFormat(1);
+                             writer.WriteFormat(format);
+                             writer.WriteString("a+", "RegExp");
+                             writer.WriteSingle(0.75f, "Quality");
+                           }),
                *old);
     EXPECT_EQ("a+", old->RegExp());
     EXPECT_EQ(0.75f, old->Quality());
@@ -222,21 +224,21 @@ TEST(TextPatternRegExpTest, RecordLayoutRoundTripAndOldFormats) {
 
   TRegExpTextPattern target;
   EXPECT_EQ("RegExpTextPattern.SetQuality: Invalid argument: \"3\".", ErrorOf([&] {
-              LoadRecord(WrittenRecord("RegExpTextPattern",
-                                       [](TBagWriter& writer) {
-                                         writer.WriteFormat(1);
-                                         writer.WriteFormat(1);
-                                         writer.WriteString("a", "RegExp");
-                                         writer.WriteSingle(3.0f, "Quality");
-                                       }),
+              LoadRecord(BuildRecord("RegExpTextPattern",
+                                     [](TBagWriter& writer) {
+                                       writer.WriteFormat(1);
+                                       writer.WriteFormat(1);
+                                       writer.WriteString("a", "RegExp");
+                                       writer.WriteSingle(3.0f, "Quality");
+                                     }),
                          target);
             }));
   EXPECT_EQ(kUnknownFormat, ErrorOf([&] {
-              LoadRecord(WrittenRecord("RegExpTextPattern",
-                                       [](TBagWriter& writer) {
-                                         writer.WriteFormat(1);
-                                         writer.WriteFormat(3);
-                                       }),
+              LoadRecord(BuildRecord("RegExpTextPattern",
+                                     [](TBagWriter& writer) {
+                                       writer.WriteFormat(1);
+                                       writer.WriteFormat(3);
+                                     }),
                          target);
             }));
 }

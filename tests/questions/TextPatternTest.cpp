@@ -19,24 +19,22 @@
 #include "persist/FastMemoryStream.h"
 #include "persist/StreamIO.h"
 #include "questions/RegExpTextPattern.h"
+#include "support/CountingListener.h"
+#include "support/ErrorCapture.h"
+#include "support/RecordTestUtil.h"
 
 namespace kv {
 namespace {
 
-using choicetest::ErrorOf;
-using choicetest::LoadRecord;
-using choicetest::RecordOf;
-using choicetest::WrittenRecord;
+using testutil::BuildRecord;
+using testutil::ErrorOf;
+using testutil::kUnknownFormat;
+using testutil::LoadRecord;
+using testutil::RecordOf;
+using testutil::TCountingListener;
 using textinputtest::Ansi;
 using textinputtest::kTooDeep;
-using textinputtest::kUnknownFormat;
 using textinputtest::RunOnProgramSizedStack;
-
-class TCountingListener : public IChangeListener {
- public:
-  void ObjectChanged(TObject&) override { ++count; }
-  int count = 0;
-};
 
 // Comparison settings of a case; kDefaults is what SetDefaults gives.
 enum : unsigned {
@@ -211,10 +209,10 @@ void WriteBasicLevel(TBagWriter& writer, uint16_t format, const AnsiString& text
 TEST(TextPatternTest, BasicRecordLayoutRoundTripAndOldFormats) {
   const auto pattern = Basic(Ansi("Ответ*"), kWildcards | kCase, "0,05", 0.5f);
   const std::string record = RecordOf(*pattern);
-  EXPECT_EQ(WrittenRecord("BasicTextPattern",
-                          [](TBagWriter& writer) {
-                            WriteBasicLevel(writer, 2, Ansi("Ответ*"), 0.5f, "0,05");
-                          }),
+  EXPECT_EQ(BuildRecord("BasicTextPattern",
+                        [](TBagWriter& writer) {
+                          WriteBasicLevel(writer, 2, Ansi("Ответ*"), 0.5f, "0,05");
+                        }),
             record);
   TBasicTextPattern loaded;
   LoadRecord(record, loaded);
@@ -225,10 +223,10 @@ TEST(TextPatternTest, BasicRecordLayoutRoundTripAndOldFormats) {
     SCOPED_TRACE(format);
     TBasicTextPattern old;
     old.SetPrecision("7");
-    LoadRecord(WrittenRecord("BasicTextPattern",
-                             [&](TBagWriter& writer) {
-                               WriteBasicLevel(writer, format, Ansi("Ответ*"), 0.5f, "");
-                             }),
+    LoadRecord(BuildRecord("BasicTextPattern",
+                           [&](TBagWriter& writer) {
+                             WriteBasicLevel(writer, format, Ansi("Ответ*"), 0.5f, "");
+                           }),
                old);
     EXPECT_EQ("0", old.Precision());
     EXPECT_EQ(Ansi("Ответ*"), old.CriterionText());
@@ -252,14 +250,14 @@ TEST(TextPatternTest, BasicRecordsAreReadThroughTheSetters) {
       {3, 1.0f, "0", kUnknownFormat},
   };
   for (const auto& c : cases) {
-    const std::string record = WrittenRecord("BasicTextPattern", [&](TBagWriter& writer) {
+    const std::string record = BuildRecord("BasicTextPattern", [&](TBagWriter& writer) {
       WriteBasicLevel(writer, c.format, "a", c.quality, c.precision);
     });
     TBasicTextPattern target;
     EXPECT_EQ(c.message, ErrorOf([&] { LoadRecord(record, target); }));
   }
   const std::string newerBase =
-      WrittenRecord("BasicTextPattern", [](TBagWriter& writer) { writer.WriteFormat(2); });
+      BuildRecord("BasicTextPattern", [](TBagWriter& writer) { writer.WriteFormat(2); });
   TBasicTextPattern target;
   EXPECT_EQ(kUnknownFormat, ErrorOf([&] { LoadRecord(newerBase, target); }));
 }
@@ -333,7 +331,7 @@ TEST(TextPatternTest, ChangesAnywhereBelowReachTheComposite) {
 }
 
 std::string CompositeRecord(const std::vector<const TTextPattern*>& children) {
-  return WrittenRecord("CompositeTextPattern", [&](TBagWriter& writer) {
+  return BuildRecord("CompositeTextPattern", [&](TBagWriter& writer) {
     writer.WriteFormat(1);
     writer.WriteFormat(1);
     writer.WriteInteger(static_cast<int32_t>(children.size()), "PatternCount");
@@ -364,7 +362,7 @@ TEST(TextPatternTest, CompositeRecordLayoutAndRoundTrip) {
 
 TEST(TextPatternTest, CompositeRecordsNameTheirChildrenClasses) {
   TCompositeTextPattern target;
-  const std::string foreign = WrittenRecord("CompositeTextPattern", [](TBagWriter& writer) {
+  const std::string foreign = BuildRecord("CompositeTextPattern", [](TBagWriter& writer) {
     writer.WriteFormat(1);
     writer.WriteFormat(1);
     writer.WriteInteger(1, "PatternCount");
@@ -373,7 +371,7 @@ TEST(TextPatternTest, CompositeRecordsNameTheirChildrenClasses) {
   });
   EXPECT_EQ("Can't convert class \"SimpleQuestionState\" to \"TextPattern\".",
             ErrorOf([&] { LoadRecord(foreign, target); }));
-  const std::string unknown = WrittenRecord("CompositeTextPattern", [](TBagWriter& writer) {
+  const std::string unknown = BuildRecord("CompositeTextPattern", [](TBagWriter& writer) {
     writer.WriteFormat(1);
     writer.WriteFormat(1);
     writer.WriteInteger(1, "PatternCount");
@@ -382,7 +380,7 @@ TEST(TextPatternTest, CompositeRecordsNameTheirChildrenClasses) {
   });
   EXPECT_EQ("Can't find class \"FuzzyTextPattern\".",
             ErrorOf([&] { LoadRecord(unknown, target); }));
-  const std::string newer = WrittenRecord("CompositeTextPattern", [](TBagWriter& writer) {
+  const std::string newer = BuildRecord("CompositeTextPattern", [](TBagWriter& writer) {
     writer.WriteFormat(1);
     writer.WriteFormat(2);
   });
