@@ -12,15 +12,9 @@
 
 #include "ChoiceFixtures.h"
 #include "DragFixtures.h"
-#include "SequenceFixtures.h"
-#include "model/AlterantList.h"
-#include "model/ModifierList.h"
-#include "model/kvSection.h"
-#include "model/kvTest.h"
-#include "model/kvmodSetWeight.h"
+#include "QuestionContract.h"
 #include "paper/Paper.h"
 #include "questions/ArrangeQuestion.h"
-#include "questions/TestQuestion.h"
 #include "support/ErrorCapture.h"
 #include "support/RandomSources.h"
 #include "support/RecordTestUtil.h"
@@ -30,25 +24,19 @@ namespace kv {
 namespace {
 
 using choicetest::TScriptedRandom;
+using contracttest::kPlacementDoesNotFit;
 using dragtest::ItemTexts;
 using dragtest::MakeArrangeQuestion;
 using ::testing::StartsWith;
 using testutil::ChiSquare;
 using testutil::ErrorOf;
-using testutil::LoadRecord;
 using testutil::RecordOf;
 using testutil::TSeededRandom;
 
 using Ints = std::vector<int32_t>;
 using Placement = TArrangePlacementInfoArray;
-using TScope = testutil::TRandomSourceScope<TArrangeQuestion>;
 // A placement as a sortable value.
 using Pairs = std::vector<std::pair<int32_t, int32_t>>;
-
-constexpr const char* kPlacementDoesNotFit =
-    "Assertion failure: the placement does not fit the question";
-constexpr const char* kOtherQuestionType = "Assertion failure: the question is of another type";
-constexpr const char* kOutOfRange = "Assertion failure: the random source answered out of range";
 
 Pairs PairsOf(const Placement& placement) {
   Pairs pairs;
@@ -193,49 +181,6 @@ TEST(ArrangeVariantTest, VariantsFollowTheDrawingsDistribution) {
   }
 }
 
-TEST(ArrangeVariantTest, TheSessionCopyIsRebuiltFromTheStoredAlterants) {
-  TkvTest test;
-  auto owned = MakeArrangeQuestion({4, 3, 2}, 5, 1);
-  TArrangeQuestion& question = *owned;
-  test.Section().AddQuestion(std::move(owned));
-  auto weight = std::make_unique<TkvmodSetWeight>();
-  weight->SetNewWeight(3);
-  question.Modifiers().Add(std::move(weight));
-
-  TSeededRandom random("session");
-  TScope scope(random.Source());
-  TkvAlterantList alterants;
-  const std::unique_ptr<TQuestion> planned = question.MakeModifiedCopy(alterants);
-
-  // The type's own variation comes first, before the question's modifiers.
-  ASSERT_EQ(2, alterants.Count());
-  ASSERT_TRUE(Is<TkvaltSpawnArrangeQuestion>(alterants.Items(0)));
-  const auto& copy = static_cast<const TArrangeQuestion&>(*planned);
-  EXPECT_EQ(5, copy.Right().Count());
-  EXPECT_EQ(5u, copy.State().Answer().size());
-  EXPECT_EQ(0, copy.TotalItemCount());
-  EXPECT_EQ(3, copy.Points());
-
-  // The plan keeps the alterants as a record; the rebuilt copy equals the planned one.
-  TkvAlterantList stored;
-  LoadRecord(RecordOf(alterants), stored);
-  std::unique_ptr<TQuestion> rebuilt = question.Clone();
-  stored.ApplyAll(*rebuilt);
-  EXPECT_EQ(RecordOf(*planned), RecordOf(*rebuilt));
-  // The test's own question is untouched.
-  EXPECT_EQ(9, question.TotalItemCount());
-  EXPECT_EQ(0, question.Right().Count());
-}
-
-TEST(ArrangeVariantTest, TheDefaultSourceIsTheSecureOne) {
-  const auto question = MakeArrangeQuestion({2, 2}, 3);
-  TkvAlterantList alterants;
-  const std::unique_ptr<TQuestion> copy = question->Clone();
-  copy->AddDefaultAlterants(*copy, alterants);
-  ASSERT_EQ(1, alterants.Count());
-  EXPECT_EQ(3, static_cast<const TArrangeQuestion&>(*copy).Right().Count());
-}
-
 TEST(ArrangeVariantTest, PlacementsThatDoNotFitAreInternalErrors) {
   // On a question of categories with 2, 0 and 1 items.
   const Placement bad[] = {
@@ -255,16 +200,6 @@ TEST(ArrangeVariantTest, PlacementsThatDoNotFitAreInternalErrors) {
                 StartsWith(kPlacementDoesNotFit));
     EXPECT_EQ(before, RecordOf(*question));
   }
-  TTestQuestion other;
-  EXPECT_THAT(ErrorOf([&] { TkvaltSpawnArrangeQuestion(Placement{}).Apply(other); }),
-              StartsWith(kOtherQuestionType));
-}
-
-TEST(ArrangeVariantTest, ASourceAnsweringOutOfRangeIsAnInternalError) {
-  const auto question = MakeArrangeQuestion({3, 1}, 2);
-  EXPECT_THAT(
-      ErrorOf([&] { TkvaltSpawnArrangeQuestion::Draw(*question, [](int32_t n) { return n; }); }),
-      StartsWith(kOutOfRange));
 }
 
 }  // namespace

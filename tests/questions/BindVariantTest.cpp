@@ -14,15 +14,9 @@
 
 #include "ChoiceFixtures.h"
 #include "DragFixtures.h"
-#include "SequenceFixtures.h"
-#include "model/AlterantList.h"
-#include "model/ModifierList.h"
-#include "model/kvSection.h"
-#include "model/kvTest.h"
-#include "model/kvmodSetWeight.h"
+#include "QuestionContract.h"
 #include "paper/Paper.h"
 #include "questions/BindQuestion.h"
-#include "questions/TestQuestion.h"
 #include "support/ErrorCapture.h"
 #include "support/RandomSources.h"
 #include "support/RecordTestUtil.h"
@@ -32,22 +26,16 @@ namespace kv {
 namespace {
 
 using choicetest::TScriptedRandom;
+using contracttest::kPlacementDoesNotFit;
 using dragtest::ItemTexts;
 using dragtest::MakeBindQuestion;
 using ::testing::StartsWith;
 using testutil::ChiSquare;
 using testutil::ErrorOf;
-using testutil::LoadRecord;
 using testutil::RecordOf;
 using testutil::TSeededRandom;
 
 using Ints = std::vector<int32_t>;
-using TScope = testutil::TRandomSourceScope<TBindQuestion>;
-
-constexpr const char* kPlacementDoesNotFit =
-    "Assertion failure: the placement does not fit the question";
-constexpr const char* kOtherQuestionType = "Assertion failure: the question is of another type";
-constexpr const char* kOutOfRange = "Assertion failure: the random source answered out of range";
 
 TEST(BindVariantTest, DrawingFollowsTheDrawsInOrder) {
   // Four left items, two extra right items; two left items used and one distractor offered.
@@ -144,49 +132,6 @@ TEST(BindVariantTest, VariantsAreUniform) {
   EXPECT_LT(ChiSquare(seen, expected), 66.619);
 }
 
-TEST(BindVariantTest, TheSessionCopyIsRebuiltFromTheStoredAlterants) {
-  TkvTest test;
-  auto owned = MakeBindQuestion(5, 3, 4, 2);
-  TBindQuestion& question = *owned;
-  test.Section().AddQuestion(std::move(owned));
-  auto weight = std::make_unique<TkvmodSetWeight>();
-  weight->SetNewWeight(3);
-  question.Modifiers().Add(std::move(weight));
-
-  TSeededRandom random("session");
-  TScope scope(random.Source());
-  TkvAlterantList alterants;
-  const std::unique_ptr<TQuestion> planned = question.MakeModifiedCopy(alterants);
-
-  // The type's own variation comes first, before the question's modifiers.
-  ASSERT_EQ(2, alterants.Count());
-  ASSERT_TRUE(Is<TkvaltSpawnBindQuestion>(alterants.Items(0)));
-  const auto& copy = static_cast<const TBindQuestion&>(*planned);
-  EXPECT_EQ(4, copy.Left().Count());
-  EXPECT_EQ(6, copy.Right().Count());
-  EXPECT_EQ(4u, copy.State().Answer().size());
-  EXPECT_EQ(3, copy.Points());
-
-  // The plan keeps the alterants as a record; the rebuilt copy equals the planned one.
-  TkvAlterantList stored;
-  LoadRecord(RecordOf(alterants), stored);
-  std::unique_ptr<TQuestion> rebuilt = question.Clone();
-  stored.ApplyAll(*rebuilt);
-  EXPECT_EQ(RecordOf(*planned), RecordOf(*rebuilt));
-  // The test's own question is untouched.
-  EXPECT_EQ("ABCDE", ItemTexts(question.Left()));
-  EXPECT_EQ("abcdefgh", ItemTexts(question.Right()));
-}
-
-TEST(BindVariantTest, TheDefaultSourceIsTheSecureOne) {
-  const auto question = MakeBindQuestion(4, 1);
-  TkvAlterantList alterants;
-  const std::unique_ptr<TQuestion> copy = question->Clone();
-  copy->AddDefaultAlterants(*copy, alterants);
-  ASSERT_EQ(1, alterants.Count());
-  EXPECT_EQ(5, static_cast<const TBindQuestion&>(*copy).Right().Count());
-}
-
 TEST(BindVariantTest, PlacementsThatDoNotFitAreInternalErrors) {
   // On a question of three left items and one extra right item (a b c, then d).
   const std::pair<Ints, Ints> bad[] = {
@@ -209,21 +154,14 @@ TEST(BindVariantTest, PlacementsThatDoNotFitAreInternalErrors) {
                 StartsWith(kPlacementDoesNotFit));
     EXPECT_EQ(before, RecordOf(*question));
   }
-  TTestQuestion other;
-  EXPECT_THAT(ErrorOf([&] { TkvaltSpawnBindQuestion(Ints{}, Ints{}).Apply(other); }),
-              StartsWith(kOtherQuestionType));
 }
 
-TEST(BindVariantTest, DrawingErrors) {
-  // Fewer right items than left items: some left item would have no match.
+TEST(BindVariantTest, FewerRightItemsThanLeftItemsIsAnInternalError) {
+  // Some left item would have no match.
   const auto question = MakeBindQuestion(3, 0);
   question->Right().Clear();
   EXPECT_THAT(ErrorOf([&] { TkvaltSpawnBindQuestion::Draw(*question, [](int32_t) { return 0; }); }),
               StartsWith("Assertion failure: fewer right items than left items"));
-  // A source that answers out of range.
-  const auto other = MakeBindQuestion(3, 0, 2);
-  EXPECT_THAT(ErrorOf([&] { TkvaltSpawnBindQuestion::Draw(*other, [](int32_t n) { return n; }); }),
-              StartsWith(kOutOfRange));
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 // its default evaluation model and viewer, its state class, the alterant its default variation
 // makes and how many record levels that alterant has (the alterant base's and, mostly, its own),
 // the newest format of the kind's own question record level, and a session copy whose State is
-// the right answer. Also the grading helpers the kinds' own tests share.
+// the right answer; for the kinds whose variant is drawn, an authored question that leaves the
+// draw room and what every variant of it is. Also the grading helpers and check texts the kinds'
+// own tests share.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
@@ -27,9 +31,17 @@
 
 namespace kv::contracttest {
 
-// The text every kind's grading fails with under a model it does not grade by, or none.
+// The texts of the internal checks the kinds share: grading under a model the kind does not
+// grade by (or none), an alterant applied to a question of another type, a placement that does
+// not fit the question, a random source answering outside 0 .. n - 1.
 inline constexpr const char* kNoGradingModel =
     "Assertion failure: grading needs a dichotomic or lax evaluation model";
+inline constexpr const char* kOtherQuestionType =
+    "Assertion failure: the question is of another type";
+inline constexpr const char* kPlacementDoesNotFit =
+    "Assertion failure: the placement does not fit the question";
+inline constexpr const char* kOutOfRange =
+    "Assertion failure: the random source answered out of range";
 
 // The grade of `state` under a dichotomic and then under a lax model; the question keeps the lax
 // one.
@@ -88,6 +100,16 @@ struct TKind<TSequenceQuestion> {
   static constexpr int kAlterantLevels = 2;
   static constexpr uint16_t kFormat = 1;
   static std::unique_ptr<TSequenceQuestion> SessionCopy() { return sequencetest::GradingVariant(); }
+  // An authored question that leaves its variant room to vary, and what every variant of it is.
+  static std::unique_ptr<TSequenceQuestion> Authored() {
+    return sequencetest::MakeQuestion(5, 3, 4, 2);
+  }
+  static void ExpectVariant(const TSequenceQuestion& copy, const TkvAlterant& alterant) {
+    EXPECT_EQ(6u, static_cast<const Alterant&>(alterant).Placement().size());
+    EXPECT_EQ(6, copy.Sequence().Count());
+    EXPECT_EQ(0, copy.Trash().Count());
+    EXPECT_EQ(4u, copy.State().Answer().size());
+  }
 };
 
 template <>
@@ -99,6 +121,14 @@ struct TKind<TBindQuestion> {
   static constexpr int kAlterantLevels = 2;
   static constexpr uint16_t kFormat = 1;
   static std::unique_ptr<TBindQuestion> SessionCopy() { return dragtest::BindGradingVariant(); }
+  static std::unique_ptr<TBindQuestion> Authored() {
+    return dragtest::MakeBindQuestion(5, 3, 4, 2);
+  }
+  static void ExpectVariant(const TBindQuestion& copy, const TkvAlterant&) {
+    EXPECT_EQ(4, copy.Left().Count());
+    EXPECT_EQ(6, copy.Right().Count());
+    EXPECT_EQ(4u, copy.State().Answer().size());
+  }
 };
 
 template <>
@@ -111,6 +141,14 @@ struct TKind<TArrangeQuestion> {
   static constexpr uint16_t kFormat = 1;
   static std::unique_ptr<TArrangeQuestion> SessionCopy() {
     return dragtest::ArrangeGradingVariant();
+  }
+  static std::unique_ptr<TArrangeQuestion> Authored() {
+    return dragtest::MakeArrangeQuestion({4, 3, 2}, 5, 1);
+  }
+  static void ExpectVariant(const TArrangeQuestion& copy, const TkvAlterant&) {
+    EXPECT_EQ(5, copy.Right().Count());
+    EXPECT_EQ(5u, copy.State().Answer().size());
+    EXPECT_EQ(0, copy.TotalItemCount());
   }
 };
 

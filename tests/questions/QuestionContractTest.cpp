@@ -1,8 +1,9 @@
 // The contract every question kind keeps, checked once for all five: a new question has its
 // class's defaults, newer records are refused, a copy of the right answer scores 1, grading
 // needs one of the two evaluation models, a state of another kind is incompatible whatever the
-// model, and the student's copy keeps nothing that reveals the answer. Also the registration
-// order of the kinds' class groups.
+// model, and the student's copy keeps nothing that reveals the answer. For the kinds whose
+// session copy is drawn, the draw and its record rebuild the copy. Also the registration order
+// of the kinds' class groups.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,8 +13,11 @@
 #include <vector>
 
 #include "QuestionContract.h"
+#include "model/AlterantList.h"
 #include "model/EvaluationModel.h"
 #include "model/ModifierList.h"
+#include "model/kvSection.h"
+#include "model/kvTest.h"
 #include "model/kvmodSetWeight.h"
 #include "paper/Paper.h"
 #include "persist/BagWriter.h"
@@ -26,6 +30,7 @@
 #include "questions/TextInputClasses.h"
 #include "support/ErrorCapture.h"
 #include "support/PaperPictures.h"
+#include "support/RandomSources.h"
 #include "support/RecordTestUtil.h"
 
 namespace kv {
@@ -33,6 +38,8 @@ namespace {
 
 using contracttest::GradesOf;
 using contracttest::kNoGradingModel;
+using contracttest::kOtherQuestionType;
+using contracttest::kOutOfRange;
 using contracttest::TKind;
 using ::testing::StartsWith;
 using testutil::BuildRecord;
@@ -40,6 +47,7 @@ using testutil::ErrorOf;
 using testutil::kUnknownFormat;
 using testutil::LoadRecord;
 using testutil::RecordOf;
+using testutil::TSeededRandom;
 
 template <typename Q>
 class QuestionContractTest : public ::testing::Test {};
@@ -176,6 +184,66 @@ TYPED_TEST(QuestionContractTest, TheStudentCopyKeepsNothingThatRevealsTheAnswer)
   // What the student starts from fits the question and scores nothing.
   EXPECT_TRUE(source.IsStateCompatible(question->State()));
   EXPECT_EQ((std::vector<float>{0.0f, 0.0f}), GradesOf(source, question->State()));
+}
+
+// The kinds whose session copy is drawn at random: ordering, matching, classification.
+template <typename Q>
+class VariantQuestionContractTest : public ::testing::Test {};
+
+using VariantKinds = ::testing::Types<TSequenceQuestion, TBindQuestion, TArrangeQuestion>;
+TYPED_TEST_SUITE(VariantQuestionContractTest, VariantKinds, TKindNames);
+
+TYPED_TEST(VariantQuestionContractTest, TheSessionCopyIsRebuiltFromTheStoredAlterants) {
+  using Kind = TKind<TypeParam>;
+  TkvTest test;
+  auto owned = Kind::Authored();
+  TypeParam& question = *owned;
+  test.Section().AddQuestion(std::move(owned));
+  auto weight = std::make_unique<TkvmodSetWeight>();
+  weight->SetNewWeight(3);
+  question.Modifiers().Add(std::move(weight));
+  const std::string authored = RecordOf(question);
+
+  TSeededRandom random("session");
+  testutil::TRandomSourceScope<TypeParam> scope(random.Source());
+  TkvAlterantList alterants;
+  const std::unique_ptr<TQuestion> planned = question.MakeModifiedCopy(alterants);
+
+  // The kind's own variation comes first, before the question's modifiers.
+  ASSERT_EQ(2, alterants.Count());
+  ASSERT_TRUE(Is<typename Kind::Alterant>(alterants.Items(0)));
+  Kind::ExpectVariant(static_cast<const TypeParam&>(*planned), alterants.Items(0));
+  EXPECT_EQ(3, planned->Points());
+
+  // The plan keeps the alterants as a record; the rebuilt copy equals the planned one.
+  TkvAlterantList stored;
+  LoadRecord(RecordOf(alterants), stored);
+  std::unique_ptr<TQuestion> rebuilt = question.Clone();
+  stored.ApplyAll(*rebuilt);
+  EXPECT_EQ(RecordOf(*planned), RecordOf(*rebuilt));
+  // The test's own question is untouched.
+  EXPECT_EQ(authored, RecordOf(question));
+}
+
+TYPED_TEST(VariantQuestionContractTest, TheDefaultSourceIsTheSecureOne) {
+  const auto copy = TKind<TypeParam>::Authored();
+  TkvAlterantList alterants;
+  copy->AddDefaultAlterants(*copy, alterants);
+  ASSERT_EQ(1, alterants.Count());
+  TKind<TypeParam>::ExpectVariant(*copy, alterants.Items(0));
+}
+
+TYPED_TEST(VariantQuestionContractTest, DrawingAndApplyingCheckWhatTheyAreGiven) {
+  using Alterant = typename TKind<TypeParam>::Alterant;
+  const auto question = TKind<TypeParam>::Authored();
+  EXPECT_THAT(ErrorOf([&] { Alterant::Draw(*question, [](int32_t n) { return n; }); }),
+              StartsWith(kOutOfRange));
+  TTestQuestion other;
+  EXPECT_THAT(ErrorOf([&] { Alterant().Apply(other); }), StartsWith(kOtherQuestionType));
+  TkvAlterantList alterants;
+  EXPECT_THAT(ErrorOf([&] { question->AddDefaultAlterants(other, alterants); }),
+              StartsWith(kOtherQuestionType));
+  EXPECT_EQ(0, alterants.Count());
 }
 
 // The classes of each group, in the order the program registers them; a group registers once.

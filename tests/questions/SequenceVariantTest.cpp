@@ -11,15 +11,10 @@
 
 #include "ChoiceFixtures.h"
 #include "DragFixtures.h"
+#include "QuestionContract.h"
 #include "SequenceFixtures.h"
-#include "model/AlterantList.h"
 #include "model/EvaluationModel.h"
-#include "model/ModifierList.h"
-#include "model/kvSection.h"
-#include "model/kvTest.h"
-#include "model/kvmodSetWeight.h"
 #include "questions/SequenceQuestion.h"
-#include "questions/TestQuestion.h"
 #include "support/ErrorCapture.h"
 #include "support/RandomSources.h"
 #include "support/RecordTestUtil.h"
@@ -28,21 +23,15 @@ namespace kv {
 namespace {
 
 using choicetest::TScriptedRandom;
+using contracttest::kPlacementDoesNotFit;
 using dragtest::ItemTexts;
 using sequencetest::MakeQuestion;
+using ::testing::StartsWith;
 using testutil::ErrorOf;
-using testutil::LoadRecord;
 using testutil::RecordOf;
 using testutil::TSeededRandom;
-using TRandomSourceScope = testutil::TRandomSourceScope<TSequenceQuestion>;
-using ::testing::StartsWith;
 
 using Ints = std::vector<int32_t>;
-
-constexpr const char* kPlacementDoesNotFit =
-    "Assertion failure: the placement does not fit the question";
-constexpr const char* kOtherQuestionType = "Assertion failure: the question is of another type";
-constexpr const char* kOutOfRange = "Assertion failure: the random source answered out of range";
 
 // The example of the ordering question: 3 of 5 right items, all of 2 distractors.
 TEST(SequenceVariantTest, DrawingFollowsTheDrawsInOrder) {
@@ -133,52 +122,6 @@ TEST(SequenceVariantTest, VariantsAreUniform) {
   EXPECT_LT(chiSquare, 66.619);
 }
 
-TEST(SequenceVariantTest, TheSessionCopyIsRebuiltFromTheStoredAlterants) {
-  TkvTest test;
-  auto owned = MakeQuestion(5, 3, 4, 2);
-  TSequenceQuestion& question = *owned;
-  test.Section().AddQuestion(std::move(owned));
-  auto weight = std::make_unique<TkvmodSetWeight>();
-  weight->SetNewWeight(3);
-  question.Modifiers().Add(std::move(weight));
-
-  TSeededRandom random("session");
-  TRandomSourceScope scope(random.Source());
-  TkvAlterantList alterants;
-  const std::unique_ptr<TQuestion> planned = question.MakeModifiedCopy(alterants);
-
-  // The type's own variation comes first, before the question's modifiers.
-  ASSERT_EQ(2, alterants.Count());
-  ASSERT_TRUE(Is<TkvaltSpawnSequenceQuestion>(alterants.Items(0)));
-  EXPECT_EQ(6u, static_cast<const TkvaltSpawnSequenceQuestion&>(alterants.Items(0))
-                    .Placement()
-                    .size());
-  const auto& copy = static_cast<const TSequenceQuestion&>(*planned);
-  EXPECT_EQ(6, copy.Sequence().Count());
-  EXPECT_EQ(0, copy.Trash().Count());
-  EXPECT_EQ(4u, copy.State().Answer().size());
-  EXPECT_EQ(3, copy.Points());
-
-  // The plan keeps the alterants as a record; the rebuilt copy equals the planned one.
-  TkvAlterantList stored;
-  LoadRecord(RecordOf(alterants), stored);
-  std::unique_ptr<TQuestion> rebuilt = question.Clone();
-  stored.ApplyAll(*rebuilt);
-  EXPECT_EQ(RecordOf(*planned), RecordOf(*rebuilt));
-  // The test's own question is untouched.
-  EXPECT_EQ(5, question.Sequence().Count());
-  EXPECT_EQ(3, question.Trash().Count());
-}
-
-TEST(SequenceVariantTest, TheDefaultSourceIsTheSecureOne) {
-  const auto question = MakeQuestion(4, 0);
-  TkvAlterantList alterants;
-  const std::unique_ptr<TQuestion> copy = question->Clone();
-  copy->AddDefaultAlterants(*copy, alterants);
-  ASSERT_EQ(1, alterants.Count());
-  EXPECT_EQ(4u, static_cast<const TSequenceQuestion&>(*copy).State().Answer().size());
-}
-
 TEST(SequenceVariantTest, PlacementsThatDoNotFitAreInternalErrors) {
   const Ints bad[] = {
       {0, 3},         // no right item 3
@@ -195,17 +138,6 @@ TEST(SequenceVariantTest, PlacementsThatDoNotFitAreInternalErrors) {
                 StartsWith(kPlacementDoesNotFit));
     EXPECT_EQ(before, RecordOf(*question));
   }
-  TTestQuestion other;
-  EXPECT_THAT(ErrorOf([&] { TkvaltSpawnSequenceQuestion(Ints{}).Apply(other); }),
-              StartsWith(kOtherQuestionType));
-}
-
-TEST(SequenceVariantTest, ASourceAnsweringOutOfRangeIsAnInternalError) {
-  const auto question = MakeQuestion(3, 0, 2);
-  EXPECT_THAT(ErrorOf([&] {
-                TkvaltSpawnSequenceQuestion::DrawPlacement(*question, [](int32_t n) { return n; });
-              }),
-              StartsWith(kOutOfRange));
 }
 
 }  // namespace
