@@ -91,8 +91,8 @@ class TQuestion : public TVersionedObjectEx, public IBagStorable, public IChange
   // under each model it accepts. The contract every type keeps: CheckState comes first, so an
   // incompatible state fails with EIncompatibleQuestionState ("Incompatible question state.")
   // whatever the model; the arithmetic is then picked by the class of EvaluationModel(), and a
-  // model of another class than those the type grades by (TevmDichotomic and TevmLax for the
-  // five types of src/questions), or none, is an internal error (assertion). Base: 0.
+  // model of a class the type does not grade by (every type so far grades by TevmDichotomic and
+  // TevmLax), or none, is an internal error (assertion). Base: 0.
   virtual float Evaluate(const TQuestionState& state) const;
 
   // Strips a session copy of everything that reveals the right answer. Base: empties Modifiers,
