@@ -673,7 +673,7 @@ class TGen {
   // ---- calls ----
   TVal Call(TExpr& e, int dst) {
     TSymbol* s = e.base->symbol;
-    if (s->kind == TSymKind::Builtin) return Builtin(e, s->builtin, dst);
+    if (s->kind == TSymKind::Builtin) return StdCall(e, s->builtin, dst);
     TRoutineSym& r = *s->routine;
     int base = Alloc(1 + static_cast<int>(r.params.size()));
     for (size_t i = 0; i < r.params.size(); ++i) {
@@ -767,180 +767,221 @@ class TGen {
     StoreConvert(reg, e, t);
   }
 
-  TVal Builtin(TExpr& e, TBuiltin b, int dst) {
-    auto& args = e.args;
-    auto result = [&]() { return dst >= 0 ? dst : Alloc(); };
-    switch (b) {
-      case TBuiltin::Inc: case TBuiltin::Dec: {
-        TExpr& v = *args[0];
-        int64_t step = b == TBuiltin::Inc ? 1 : -1;
-        if (v.kind == TExprKind::Name && IsRegisterVar(v.symbol)) {
-          int reg = v.symbol->reg;
-          IncBy(reg, args.size() == 2 ? args[1].get() : nullptr, step);
-          Narrow(reg, v.type);
-        } else {
-          int p = Ref(v);
-          int t = Alloc();
-          Emit(TOpcode::LD, t, p);
-          IncBy(t, args.size() == 2 ? args[1].get() : nullptr, step);
-          Narrow(t, v.type);
-          Emit(TOpcode::ST, p, t);
-        }
-        return {0, false};
-      }
-      case TBuiltin::Ord: {
-        TVal v = Value(*args[0], dst);
-        return {v.reg, false};
-      }
-      case TBuiltin::Chr: {
-        TVal v = Value(*args[0]);
-        int r = result();
-        Emit(TOpcode::WRAP, r, v.reg, 0, static_cast<int>(TWrap::U8));
-        return {r, false};
-      }
-      case TBuiltin::Succ: case TBuiltin::Pred: {
-        TVal v = Value(*args[0]);
-        int r = result();
-        Emit(TOpcode::ADDI, r, v.reg, static_cast<uint16_t>(static_cast<int16_t>(b == TBuiltin::Succ ? 1 : -1)));
-        return {r, false};
-      }
-      case TBuiltin::Odd: {
-        TVal v = Value(*args[0]);
-        int r = result();
-        int one = Alloc();
-        LoadInt(one, 1);
-        Emit(TOpcode::AND, r, v.reg, one);
-        return {r, false};
-      }
-      case TBuiltin::Low: case TBuiltin::High: case TBuiltin::Length: {
-        TExpr& a = *args[0];
-        if (a.type->base == TBaseType::String) {
-          TVal v = Value(a);
-          int r = result();
-          Emit(TOpcode::SLEN, r, v.reg);
-          Free(v, a.type);
-          return {r, false};
-        }
-        int blk = BlockOf(a);
-        int r = result();
-        Emit(TOpcode::ALEN, r, blk);
-        if (b == TBuiltin::High) Emit(TOpcode::ADDI, r, r, static_cast<uint16_t>(static_cast<int16_t>(-1)));
-        return {r, false};
-      }
-      case TBuiltin::SetLength: {
-        TExpr& a = *args[0];
-        int p = Ref(a);
-        TVal n = Value(*args[1]);
-        if (a.type->base == TBaseType::String) {
-          Emit(TOpcode::SSETLEN, p, n.reg);
-          return {0, false};
-        }
-        Emit(TOpcode::SETLEN, p, n.reg, Layout(a.type));
-        return {0, false};
-      }
-      case TBuiltin::Copy: {
-        int t = Alloc(3);
-        Into(*args[0], t);
-        Into(*args[1], t + 1);
-        Into(*args[2], t + 2);
-        int r = result();
-        Emit(TOpcode::SCOPY, r, t);
-        Emit(TOpcode::FREE, t, 0, 0, static_cast<int>(TSlotKind::Str));
-        return {r, true};
-      }
-      case TBuiltin::Delete: {
-        int p = Ref(*args[0]);
-        int t = Alloc(2);
-        Into(*args[1], t);
-        Into(*args[2], t + 1);
-        Emit(TOpcode::SDELETE, p, t);
-        return {0, false};
-      }
-      case TBuiltin::Insert: {
-        TVal s = Value(*args[0]);
-        int p = Ref(*args[1]);
-        TVal i = Value(*args[2]);
-        Emit(TOpcode::SINSERT, s.reg, p, i.reg);
-        Free(s, args[0]->type);
-        return {0, false};
-      }
-      case TBuiltin::Abs: {
-        TVal v = Value(*args[0]);
-        int r = result();
-        Emit(IsReal(args[0]->type) ? TOpcode::ABSR : TOpcode::ABS, r, v.reg);
-        return {r, false};
-      }
-      case TBuiltin::Sqr: {
-        TVal v = Value(*args[0]);
-        int r = result();
-        Emit(IsReal(args[0]->type) ? TOpcode::MULR : TOpcode::MUL, r, v.reg, v.reg);
-        return {r, false};
-      }
-      case TBuiltin::Trunc: {
-        TVal v = Value(*args[0]);
-        int r = result();
-        Emit(TOpcode::TRUNC, r, v.reg);
-        return {r, false};
-      }
-      case TBuiltin::Min: case TBuiltin::Max: {
-        TVal x = Value(*args[0]);
-        TVal y = Value(*args[1]);
-        int r = result();
-        bool real = IsReal(e.type);
-        TOpcode op = b == TBuiltin::Min ? (real ? TOpcode::MINR : TOpcode::MIN)
-                                        : (real ? TOpcode::MAXR : TOpcode::MAX);
-        Emit(op, r, x.reg, y.reg);
-        return {r, false};
-      }
-      case TBuiltin::Format: {
-        TExpr& list = *args[1];
-        int count = static_cast<int>(list.elements.size());
-        int f = Alloc();
-        Into(*args[0], f);
-        int first = Alloc(2 * count);
-        for (int i = 0; i < count; ++i) {
-          TExpr& v = *list.elements[static_cast<size_t>(i)].low;
-          TValueKind k = ValueKind(v.type);
-          LoadInt(first + 2 * i, static_cast<int>(k));
-          Into(v, first + 2 * i + 1);
-        }
-        int r = result();
-        Emit(TOpcode::FORMAT, r, f, first, count);
-        Emit(TOpcode::FREE, f, 0, 0, static_cast<int>(TSlotKind::Str));
-        for (int i = 0; i < count; ++i)
-          if (ValueKind(list.elements[static_cast<size_t>(i)].low->type) == TValueKind::Str)
-            Emit(TOpcode::FREE, first + 2 * i + 1, 0, 0, static_cast<int>(TSlotKind::Str));
-        return {r, true};
-      }
-      case TBuiltin::Include: case TBuiltin::Exclude: {
-        TExpr& s = *args[0];
-        int p = Ref(s);
-        int el = Alloc();
-        int cur = Alloc();
-        Emit(TOpcode::SNEW, el);
-        TVal v = Value(*args[1]);
-        Emit(TOpcode::SINCL, el, v.reg);
-        Emit(TOpcode::LD, cur, p);  // borrowed
-        int r = Alloc();
-        Emit(b == TBuiltin::Include ? TOpcode::SUNION : TOpcode::SDIFF, r, cur, el);
-        Emit(TOpcode::FREE, el, 0, 0, static_cast<int>(TSlotKind::Set));
-        Emit(TOpcode::STM, p, r, 0, static_cast<int>(TSlotKind::Set));
-        return {0, false};
-      }
-      case TBuiltin::Break: Jump(loops_.back().breaks, loops_.back().tryDepth); return {0, false};
-      case TBuiltin::Continue:
-        Jump(loops_.back().continues, loops_.back().tryDepth);
-        return {0, false};
-      case TBuiltin::Exit: {
-        if (args.size() == 1) AssignRegister(0, *args[0], sym_->result);
-        LeaveTries(0);
-        Emit(TOpcode::RET);
-        return {0, false};
-      }
-      case TBuiltin::Pi: case TBuiltin::None: break;
-    }
-    Fail("Internal error: builtin.");
+  // ---- standard functions ----
+  // The generate column of the standard function table: each routine emits one inline row
+  // (constant calls never get here: Value loads their folded value).
+  TVal StdCall(TExpr& call, TStdFunction id, int dst) {
+    using TGenerate = TVal (TGen::*)(TExpr&, TStdFunction, int);
+#define KV_PASCAL_GEN_OPCODES(name, call, least, most, args, analyse, generate) &TGen::Std##generate,
+#define KV_PASCAL_GEN_HOST(name, heading) nullptr,
+    static constexpr TGenerate kGenerate[] = {
+        KV_PASCAL_STD_FUNCTIONS(KV_PASCAL_GEN_OPCODES, KV_PASCAL_GEN_HOST)};
+#undef KV_PASCAL_GEN_OPCODES
+#undef KV_PASCAL_GEN_HOST
+    static_assert(std::size(kGenerate) == kStdFunctionCount);
+    TGenerate generate = kGenerate[static_cast<size_t>(id)];
+    if (!generate) Fail("Internal error: builtin.");
+    return (this->*generate)(call, id, dst);
   }
+
+  // The register for a result: dst, or a new temporary.
+  int ResultRegister(int dst) { return dst >= 0 ? dst : Alloc(); }
+
+  TVal StdIncDec(TExpr& call, TStdFunction id, int) {
+    TExpr& variable = *call.args[0];
+    TExpr* step = call.args.size() == 2 ? call.args[1].get() : nullptr;
+    int64_t sign = id == TStdFunction::Inc ? 1 : -1;
+    if (variable.kind == TExprKind::Name && IsRegisterVar(variable.symbol)) {
+      int reg = variable.symbol->reg;
+      IncBy(reg, step, sign);
+      Narrow(reg, variable.type);
+    } else {
+      int ref = Ref(variable);
+      int value = Alloc();
+      Emit(TOpcode::LD, value, ref);
+      IncBy(value, step, sign);
+      Narrow(value, variable.type);
+      Emit(TOpcode::ST, ref, value);
+    }
+    return {0, false};
+  }
+
+  TVal StdOrd(TExpr& call, TStdFunction, int dst) {
+    TVal value = Value(*call.args[0], dst);
+    return {value.reg, false};
+  }
+
+  TVal StdChr(TExpr& call, TStdFunction, int dst) {
+    TVal code = Value(*call.args[0]);
+    int result = ResultRegister(dst);
+    Emit(TOpcode::WRAP, result, code.reg, 0, static_cast<int>(TWrap::U8));
+    return {result, false};
+  }
+
+  TVal StdSuccPred(TExpr& call, TStdFunction id, int dst) {
+    TVal value = Value(*call.args[0]);
+    int result = ResultRegister(dst);
+    int step = id == TStdFunction::Succ ? 1 : -1;
+    Emit(TOpcode::ADDI, result, value.reg, static_cast<uint16_t>(static_cast<int16_t>(step)));
+    return {result, false};
+  }
+
+  TVal StdOdd(TExpr& call, TStdFunction, int dst) {
+    TVal value = Value(*call.args[0]);
+    int result = ResultRegister(dst);
+    int one = Alloc();
+    LoadInt(one, 1);
+    Emit(TOpcode::AND, result, value.reg, one);
+    return {result, false};
+  }
+
+  // Length of a string or an array; High of an array is its length - 1.
+  TVal StdLengthHigh(TExpr& call, TStdFunction id, int dst) {
+    TExpr& argument = *call.args[0];
+    if (argument.type->base == TBaseType::String) {
+      TVal text = Value(argument);
+      int result = ResultRegister(dst);
+      Emit(TOpcode::SLEN, result, text.reg);
+      Free(text, argument.type);
+      return {result, false};
+    }
+    int block = BlockOf(argument);
+    int result = ResultRegister(dst);
+    Emit(TOpcode::ALEN, result, block);
+    if (id == TStdFunction::High)
+      Emit(TOpcode::ADDI, result, result, static_cast<uint16_t>(static_cast<int16_t>(-1)));
+    return {result, false};
+  }
+
+  TVal StdSetLength(TExpr& call, TStdFunction, int) {
+    TExpr& variable = *call.args[0];
+    int ref = Ref(variable);
+    TVal length = Value(*call.args[1]);
+    if (variable.type->base == TBaseType::String) {
+      Emit(TOpcode::SSETLEN, ref, length.reg);
+      return {0, false};
+    }
+    Emit(TOpcode::SETLEN, ref, length.reg, Layout(variable.type));
+    return {0, false};
+  }
+
+  TVal StdCopy(TExpr& call, TStdFunction, int dst) {
+    int operands = Alloc(3);
+    Into(*call.args[0], operands);
+    Into(*call.args[1], operands + 1);
+    Into(*call.args[2], operands + 2);
+    int result = ResultRegister(dst);
+    Emit(TOpcode::SCOPY, result, operands);
+    Emit(TOpcode::FREE, operands, 0, 0, static_cast<int>(TSlotKind::Str));
+    return {result, true};
+  }
+
+  TVal StdDelete(TExpr& call, TStdFunction, int) {
+    int ref = Ref(*call.args[0]);
+    int operands = Alloc(2);
+    Into(*call.args[1], operands);
+    Into(*call.args[2], operands + 1);
+    Emit(TOpcode::SDELETE, ref, operands);
+    return {0, false};
+  }
+
+  TVal StdInsert(TExpr& call, TStdFunction, int) {
+    TVal text = Value(*call.args[0]);
+    int ref = Ref(*call.args[1]);
+    TVal at = Value(*call.args[2]);
+    Emit(TOpcode::SINSERT, text.reg, ref, at.reg);
+    Free(text, call.args[0]->type);
+    return {0, false};
+  }
+
+  TVal StdAbs(TExpr& call, TStdFunction, int dst) {
+    TVal value = Value(*call.args[0]);
+    int result = ResultRegister(dst);
+    Emit(IsReal(call.args[0]->type) ? TOpcode::ABSR : TOpcode::ABS, result, value.reg);
+    return {result, false};
+  }
+
+  TVal StdSqr(TExpr& call, TStdFunction, int dst) {
+    TVal value = Value(*call.args[0]);
+    int result = ResultRegister(dst);
+    Emit(IsReal(call.args[0]->type) ? TOpcode::MULR : TOpcode::MUL, result, value.reg, value.reg);
+    return {result, false};
+  }
+
+  TVal StdTrunc(TExpr& call, TStdFunction, int dst) {
+    TVal value = Value(*call.args[0]);
+    int result = ResultRegister(dst);
+    Emit(TOpcode::TRUNC, result, value.reg);
+    return {result, false};
+  }
+
+  TVal StdMinMax(TExpr& call, TStdFunction id, int dst) {
+    TVal first = Value(*call.args[0]);
+    TVal second = Value(*call.args[1]);
+    int result = ResultRegister(dst);
+    bool real = IsReal(call.type);
+    TOpcode op = id == TStdFunction::Min ? (real ? TOpcode::MINR : TOpcode::MIN)
+                                         : (real ? TOpcode::MAXR : TOpcode::MAX);
+    Emit(op, result, first.reg, second.reg);
+    return {result, false};
+  }
+
+  // The values go as (kind, value) register pairs.
+  TVal StdFormat(TExpr& call, TStdFunction, int dst) {
+    TExpr& list = *call.args[1];
+    int count = static_cast<int>(list.elements.size());
+    int format = Alloc();
+    Into(*call.args[0], format);
+    int first = Alloc(2 * count);
+    for (int i = 0; i < count; ++i) {
+      TExpr& value = *list.elements[static_cast<size_t>(i)].low;
+      LoadInt(first + 2 * i, static_cast<int>(ValueKind(value.type)));
+      Into(value, first + 2 * i + 1);
+    }
+    int result = ResultRegister(dst);
+    Emit(TOpcode::FORMAT, result, format, first, count);
+    Emit(TOpcode::FREE, format, 0, 0, static_cast<int>(TSlotKind::Str));
+    for (int i = 0; i < count; ++i)
+      if (ValueKind(list.elements[static_cast<size_t>(i)].low->type) == TValueKind::Str)
+        Emit(TOpcode::FREE, first + 2 * i + 1, 0, 0, static_cast<int>(TSlotKind::Str));
+    return {result, true};
+  }
+
+  // The set variable gets a new set: its old value with or without the element.
+  TVal StdIncludeExclude(TExpr& call, TStdFunction id, int) {
+    int ref = Ref(*call.args[0]);
+    int element = Alloc();
+    int current = Alloc();
+    Emit(TOpcode::SNEW, element);
+    TVal value = Value(*call.args[1]);
+    Emit(TOpcode::SINCL, element, value.reg);
+    Emit(TOpcode::LD, current, ref);  // borrowed
+    int result = Alloc();
+    Emit(id == TStdFunction::Include ? TOpcode::SUNION : TOpcode::SDIFF, result, current, element);
+    Emit(TOpcode::FREE, element, 0, 0, static_cast<int>(TSlotKind::Set));
+    Emit(TOpcode::STM, ref, result, 0, static_cast<int>(TSlotKind::Set));
+    return {0, false};
+  }
+
+  TVal StdBreak(TExpr&, TStdFunction, int) {
+    Jump(loops_.back().breaks, loops_.back().tryDepth);
+    return {0, false};
+  }
+
+  TVal StdContinue(TExpr&, TStdFunction, int) {
+    Jump(loops_.back().continues, loops_.back().tryDepth);
+    return {0, false};
+  }
+
+  TVal StdExit(TExpr& call, TStdFunction, int) {
+    if (call.args.size() == 1) AssignRegister(0, *call.args[0], sym_->result);
+    LeaveTries(0);
+    Emit(TOpcode::RET);
+    return {0, false};
+  }
+
+  // Rows whose calls the analyser always folds to a constant (Low, Pi).
+  TVal StdFolded(TExpr&, TStdFunction, int) { Fail("Internal error: builtin."); }
 
   void IncBy(int reg, TExpr* by, int64_t sign) {
     if (!by) {
