@@ -14,7 +14,8 @@ void TAnalyser::Call(TExpr& call, bool statement) {
   callee.symbol = symbol;
   if (symbol->kind == TSymKind::Type) return Cast(call, symbol->type);
   if (symbol->kind == TSymKind::Builtin) return StdCall(call, symbol->builtin, statement);
-  if (symbol->kind != TSymKind::Routine) Fail(callee, fmt::format("'{}' is not a routine.", callee.text));
+  if (symbol->kind != TSymKind::Routine)
+    Fail(callee, fmt::format("'{}' is not a routine.", callee.text));
   TRoutineSym& routine = *symbol->routine;
   call.symbol = symbol;
   if (routine.isNative && routine.native < 0) {

@@ -43,7 +43,8 @@ void TAnalyser::Heading(TRoutineDecl& decl, TRoutineSym& routine) {
   }
   if (decl.result) {
     routine.result = TypeOf(*decl.result);
-    if (routine.result->base == TBaseType::OpenArray) Fail(decl.line, decl.col, "Invalid result type.");
+    if (routine.result->base == TBaseType::OpenArray)
+      Fail(decl.line, decl.col, "Invalid result type.");
   }
 }
 
@@ -73,7 +74,8 @@ void TAnalyser::RoutineDecl(TRoutineDecl& decl) {
   if (found != scope.end() && found->second->kind == TSymKind::Routine &&
       !found->second->routine->defined && !found->second->routine->isNative) {
     routine = found->second->routine;
-    if (decl.forward) Fail(decl.line, decl.col, fmt::format("Identifier redeclared: '{}'.", decl.name));
+    if (decl.forward)
+      Fail(decl.line, decl.col, fmt::format("Identifier redeclared: '{}'.", decl.name));
     // The defining declaration may repeat the heading or leave out the parameters.
     if (!(decl.params.empty() && !decl.result) && !SameHeading(*routine, *fresh))
       Fail(decl.line, decl.col,
@@ -119,7 +121,8 @@ void TAnalyser::RoutineBody(TRoutineSym& routine, TBlock& body) {
     bool openArray = param.type->base == TBaseType::OpenArray;
     bool ref = param.mode == TParamMode::Var || openArray;
     symbol->byRef = param.mode == TParamMode::Var;
-    symbol->readOnly = param.mode == TParamMode::Const || (openArray && param.mode != TParamMode::Var);
+    symbol->readOnly =
+        param.mode == TParamMode::Const || (openArray && param.mode != TParamMode::Var);
     // Open arrays are passed as a borrowed array block (Ref), var parameters as a slot
     // reference; value and const parameters are the frame's own copies.
     TSlotKind kind = ref ? TSlotKind::Ref : SlotKindOf(param.type);
@@ -213,7 +216,8 @@ void TAnalyser::Aggregate(std::unique_ptr<TExpr>& value, const TType* type) {
       TExpr& field = *value->args[i];
       auto at = std::find_if(type->fields.begin(), type->fields.end(),
                              [&](const TField& f) { return f.key == field.key; });
-      if (at == type->fields.end()) Fail(field, fmt::format("Undeclared identifier: '{}'.", field.text));
+      if (at == type->fields.end())
+        Fail(field, fmt::format("Undeclared identifier: '{}'.", field.text));
       int index = static_cast<int>(at - type->fields.begin());
       if (index <= last)
         Fail(field, fmt::format("Field '{}' is out of order or given twice.", field.text));
@@ -227,7 +231,8 @@ void TAnalyser::Aggregate(std::unique_ptr<TExpr>& value, const TType* type) {
     return;
   }
   if (value->kind == TExprKind::SetCons && value->parenthesized) {
-    if (type->base != TBaseType::StaticArray) Fail(*value, "Array type required for '(...)' constants.");
+    if (type->base != TBaseType::StaticArray)
+      Fail(*value, "Array type required for '(...)' constants.");
     uint64_t count = static_cast<uint64_t>(type->high - type->low) + 1;
     if (value->elements.size() != count)
       Fail(*value, fmt::format("Number of elements ({}) differs from the array size ({}).",

@@ -98,12 +98,15 @@ void TAnalyser::Expr(TExpr& expr) {
 void TAnalyser::ExprInner(TExpr& expr) {
   switch (expr.kind) {
     case TExprKind::IntLit:
-      SetConst(expr, expr.intValue >= INT32_MIN && expr.intValue <= INT32_MAX ? types_.Integer : types_.Int64,
-               expr.intValue);
+      SetConst(
+          expr,
+          expr.intValue >= INT32_MIN && expr.intValue <= INT32_MAX ? types_.Integer : types_.Int64,
+          expr.intValue);
       return;
     case TExprKind::RealLit: SetConstReal(expr, types_.Extended, expr.realValue); return;
     case TExprKind::StrLit:
-      if (expr.text.size() == 1) SetConst(expr, types_.Char, static_cast<unsigned char>(expr.text[0]));
+      if (expr.text.size() == 1)
+        SetConst(expr, types_.Char, static_cast<unsigned char>(expr.text[0]));
       else SetConstStr(expr, types_.String, expr.text);
       return;
     case TExprKind::Nil: expr.type = types_.Nil; expr.isConst = false; return;
@@ -114,7 +117,8 @@ void TAnalyser::ExprInner(TExpr& expr) {
     case TExprKind::Unary: Unary(expr); return;
     case TExprKind::Binary: Binary(expr); return;
     case TExprKind::SetCons: SetCons(expr); return;
-    case TExprKind::RecordCons: Fail(expr, "'(...)' constants are allowed only for typed constants.");
+    case TExprKind::RecordCons:
+      Fail(expr, "'(...)' constants are allowed only for typed constants.");
     case TExprKind::Convert: return;
   }
 }
@@ -228,8 +232,9 @@ void TAnalyser::Unary(TExpr& expr) {
     case TOp::Neg:
     case TOp::Pos:
       if (IsInteger(type)) {
-        expr.type = type->base == TBaseType::Int64 || type->base == TBaseType::Cardinal ? types_.Int64
-                                                                                      : types_.Integer;
+        expr.type = type->base == TBaseType::Int64 || type->base == TBaseType::Cardinal
+                        ? types_.Int64
+                        : types_.Integer;
         if (operand.isConst)
           SetConst(expr, expr.type,
                    expr.op == TOp::Neg ? Wrapping(0ULL - static_cast<uint64_t>(operand.value.i))
@@ -278,7 +283,10 @@ void TAnalyser::Binary(TExpr& expr) {
         expr.type = types_.Extended;
         if (folded) {
           long double x = expr.args[0]->value.r, y = expr.args[1]->value.r;
-          SetConstReal(expr, expr.type, expr.op == TOp::Add ? x + y : expr.op == TOp::Sub ? x - y : x * y);
+          SetConstReal(expr, expr.type,
+                       expr.op == TOp::Add   ? x + y
+                       : expr.op == TOp::Sub ? x - y
+                                             : x * y);
         }
         return;
       }
@@ -375,7 +383,8 @@ void TAnalyser::Binary(TExpr& expr) {
       expr.type = types_.Boolean;
       if (folded)
         SetConst(expr, types_.Boolean,
-                 lhs.value.i >= 0 && lhs.value.i <= 255 && rhs.value.set.test(static_cast<size_t>(lhs.value.i)));
+                 lhs.value.i >= 0 && lhs.value.i <= 255 &&
+                     rhs.value.set.test(static_cast<size_t>(lhs.value.i)));
       return;
     }
     default:
@@ -403,7 +412,8 @@ void TAnalyser::Compare(TExpr& expr) {
   };
   if (IsOrdinal(left) && IsOrdinal(right) && SameOrdinalFamily(left, right)) {
     if (folded)
-      SetConst(expr, types_.Boolean, holds(lhs.value.i < rhs.value.i ? -1 : lhs.value.i > rhs.value.i));
+      SetConst(expr, types_.Boolean,
+               holds(lhs.value.i < rhs.value.i ? -1 : lhs.value.i > rhs.value.i));
     return;
   }
   if (IsNumeric(left) && IsNumeric(right)) {
@@ -458,7 +468,8 @@ void TAnalyser::SetCons(TExpr& expr) {
       Expr(*bound);
       if (!IsOrdinal(bound->type)) Fail(*bound, "Ordinal type required.");
       if (!elementType) elementType = bound->type;
-      else if (!SameOrdinalFamily(elementType, bound->type)) Incompatible(*bound, elementType, bound->type);
+      else if (!SameOrdinalFamily(elementType, bound->type))
+        Incompatible(*bound, elementType, bound->type);
       if (bound->isConst && (bound->value.i < 0 || bound->value.i > 255))
         Fail(*bound, fmt::format("Set element {} is out of range 0..255.", bound->value.i));
       allConst = allConst && bound->isConst;

@@ -40,7 +40,8 @@ void TAnalyser::Stmt(TStmt& stmt) {
       if (stmt.kind == TStmtKind::TryExcept) --exceptDepth_;
       return;
     case TStmtKind::Raise:
-      if (exceptDepth_ == 0) Fail(stmt.line, stmt.col, "'raise' is allowed only inside an except part.");
+      if (exceptDepth_ == 0)
+        Fail(stmt.line, stmt.col, "'raise' is allowed only inside an except part.");
       return;
   }
 }
@@ -96,7 +97,8 @@ void TAnalyser::Case(TStmt& stmt) {
       int64_t high = low;
       if (label.high) {
         high = ConstOf(*label.high).i;
-        if (!SameOrdinalFamily(type, label.high->type)) Incompatible(*label.high, type, label.high->type);
+        if (!SameOrdinalFamily(type, label.high->type))
+          Incompatible(*label.high, type, label.high->type);
         if (high < low) Fail(*label.high, "Low bound exceeds high bound.");
       }
       for (auto& [seenLow, seenHigh] : seen)

@@ -1,6 +1,8 @@
 // Calls of the inline standard functions: the checks every row of the table states (procedure or
 // function, how many arguments, the rule of each argument), then the row's own analyser routine
 // for the result type and the folding of constant arguments.
+#include <iterator>
+
 #include <fmt/format.h>
 
 #include "engines/pascal/SemaAnalyser.h"
@@ -133,7 +135,8 @@ void TAnalyser::StdLength(TExpr& call, TStdFunction) {
   std::unique_ptr<TExpr>& argument = call.args[0];
   const TType* type = argument->type;
   if (type->base == TBaseType::Char) Convert(argument, TConv::CharToStr, types_.String);
-  else if (type->base == TBaseType::StaticArray) SetConst(call, types_.Integer, type->high - type->low + 1);
+  else if (type->base == TBaseType::StaticArray)
+    SetConst(call, types_.Integer, type->high - type->low + 1);
   else if (type->base != TBaseType::String && type->base != TBaseType::DynArray &&
            type->base != TBaseType::OpenArray)
     Fail(*argument, "String or array required.");
@@ -146,8 +149,9 @@ void TAnalyser::StdStringValue(TExpr& call, TStdFunction) { call.type = types_.S
 void TAnalyser::StdAbsSqr(TExpr& call, TStdFunction) {
   const TType* type = call.args[0]->type;
   if (IsInteger(type))
-    call.type = type->base == TBaseType::Int64 || type->base == TBaseType::Cardinal ? types_.Int64
-                                                                                    : types_.Integer;
+    call.type = type->base == TBaseType::Int64 || type->base == TBaseType::Cardinal
+                    ? types_.Int64
+                    : types_.Integer;
   else
     call.type = types_.Extended;
 }

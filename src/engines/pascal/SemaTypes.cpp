@@ -44,9 +44,11 @@ const TType* TAnalyser::TypeOf(const TTypeExpr& written) {
       if (!SameOrdinalFamily(lowType, written.high->type))
         Incompatible(*written.high, lowType, written.high->type);
       if (low.i > high.i) Fail(written.line, written.col, "Low bound exceeds high bound.");
-      TType* subrange = types_.New(lowType->base == TBaseType::Enum ? TBaseType::Enum : lowType->base, "");
+      TType* subrange =
+          types_.New(lowType->base == TBaseType::Enum ? TBaseType::Enum : lowType->base, "");
       if (IsInteger(lowType))
-        subrange->base = low.i >= INT32_MIN && high.i <= INT32_MAX ? TBaseType::Integer : TBaseType::Int64;
+        subrange->base =
+            low.i >= INT32_MIN && high.i <= INT32_MAX ? TBaseType::Integer : TBaseType::Int64;
       subrange->low = low.i;
       subrange->high = high.i;
       subrange->subrange = true;
@@ -57,7 +59,8 @@ const TType* TAnalyser::TypeOf(const TTypeExpr& written) {
     case TTypeExprKind::Set: {
       const TType* element = TypeOf(*written.element);
       if (!IsOrdinal(element) || element->low < 0 || element->high > 255)
-        Fail(written.line, written.col, "Sets may have at most 256 elements (ordinal values 0..255).");
+        Fail(written.line, written.col,
+             "Sets may have at most 256 elements (ordinal values 0..255).");
       TType* set = types_.New(TBaseType::Set, "set of " + element->name);
       set->element = element;
       return set;
@@ -77,8 +80,9 @@ const TType* TAnalyser::TypeOf(const TTypeExpr& written) {
         uint64_t count = static_cast<uint64_t>(index->high) - static_cast<uint64_t>(index->low) + 1;
         if (index->high < index->low || count > 16 * 1024 * 1024)
           Fail(written.line, written.col, "Array is too large.");
-        TType* array = types_.New(TBaseType::StaticArray,
-                                  fmt::format("array[{}..{}] of {}", index->low, index->high, element->name));
+        TType* array =
+            types_.New(TBaseType::StaticArray,
+                       fmt::format("array[{}..{}] of {}", index->low, index->high, element->name));
         array->element = element;
         array->index = index;
         array->low = index->low;
@@ -94,11 +98,13 @@ const TType* TAnalyser::TypeOf(const TTypeExpr& written) {
         for (const AnsiString& name : group.names) {
           AnsiString key = UpperKey(name);
           for (const TField& field : record->fields)
-            if (field.key == key) Fail(group.line, group.col, fmt::format("Identifier redeclared: '{}'.", name));
+            if (field.key == key)
+              Fail(group.line, group.col, fmt::format("Identifier redeclared: '{}'.", name));
           record->fields.push_back({name, key, fieldType});
         }
       }
-      if (record->fields.empty()) Fail(written.line, written.col, "A record needs at least one field.");
+      if (record->fields.empty())
+        Fail(written.line, written.col, "A record needs at least one field.");
       return record;
     }
   }
