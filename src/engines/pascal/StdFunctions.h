@@ -7,7 +7,8 @@
 //     compiled inline into VM instructions. call: Procedure (a statement only) or Function (has a
 //     value). The analyser accepts least..most arguments, checks argument i by rule i (TStdArg),
 //     then runs TAnalyser::Std<analyse> for the result type, the folding of constants and what
-//     the rules cannot say; the code generator runs TCodeGenerator::Std<generate>.
+//     the rules cannot say; the code generator runs TCodeGenerator::Std<generate>. (Exit takes
+//     its value only inside a function: in a procedure it takes no argument.)
 //   HOST(name, heading)
 //     a host routine of the standard library (library::<name> in StdLib.cpp), called with CALLN.
 //     The heading is its signature: the analyser reads it like a host declaration of a unit, so
