@@ -13,6 +13,8 @@ namespace kv::PersistStr {
     "программы.")                                                                                  \
   /* ShiftRegexBackReferences: an answer pattern referring to group 9. */                          \
   S(BackReferenceNineUnsupported, 65277, "Ссылка \"\\9\" не поддерживается.")                      \
+  /* CheckStackDepth: a recursion deeper than the stack allows. */                                \
+  S(StackDepthExceeded, 65278, "Превышена допустимая глубина вложенности.")                       \
   /* DisplayDecimalSeparator and the script's real numbers written as text. */                     \
   S(DecimalSeparator, 65295, ",")
 // clang-format on

@@ -1,7 +1,9 @@
 #include "persist/StackDepth.h"
 
 #include <cstdint>
+#include <string>
 
+#include "persist/PersistStrings.h"
 #include "platform/Platform.h"
 
 namespace kv {
@@ -41,7 +43,7 @@ void CheckStackDepth() {
   // cannot measure.
   if (frame < bounds.low || frame > bounds.high) return;
   if (frame - bounds.low < kStackReserve)
-    throw EStackDepthExceeded("Превышена допустимая глубина вложенности.");
+    throw EStackDepthExceeded(std::string(ResStr(PersistStr::StackDepthExceeded)));
 }
 
 }  // namespace kv

@@ -50,7 +50,7 @@ bool TExecutor::Run() {
     for (const auto& [n, h] : hosts_)
       if (Cp1251::SameText(n, d.name)) f = h;
     if (!f)
-      if (const TLibraryFunction* lib = FindLibraryFunction(d.name)) f = lib->function;
+      if (TLibraryFunction library = FindLibraryFunction(d.name)) f = library;
     if (!f) {
       outcome_.ok = false;
       outcome_.message = fmt::format("Function '{}' is not bound.", Cp1251::ToUtf8(d.name));

@@ -8,7 +8,6 @@
 // "Undeclared identifier: 'x'." or "Incompatible types: 'String' and 'Integer'.".
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,6 +15,7 @@
 
 #include "engines/pascal/Ast.h"
 #include "engines/pascal/CompileError.h"
+#include "engines/pascal/StdFunctions.h"
 #include "engines/pascal/Types.h"
 
 namespace kv::pascal {
@@ -33,13 +33,9 @@ struct TUnitImport {
 // whose message becomes the compile error. A null hook accepts only the system unit.
 using TUnitHook = std::function<bool(const AnsiString& unitName, TUnitImport& import)>;
 
-enum class TBuiltin : uint8_t {
-  None, Inc, Dec, Ord, Chr, Succ, Pred, Odd, Low, High, Length, SetLength, Copy, Delete, Insert,
-  Abs, Sqr, Trunc, Min, Max, Format, Pi, Break, Continue, Exit, Include, Exclude,
-};
-
 struct TRoutineSym;
 
+// Builtin: a standard function compiled inline (the host rows of the table are Routines).
 enum class TSymKind : uint8_t { Const, Type, Var, Routine, Builtin };
 
 struct TSymbol {
@@ -52,7 +48,7 @@ struct TSymbol {
   bool byRef = false;               // Var: the register holds a reference (var parameter)
   bool readOnly = false;            // const parameters and the for-loop variable
   TRoutineSym* routine = nullptr;   // Routine
-  TBuiltin builtin = TBuiltin::None;
+  TStdFunction builtin = {};        // Builtin
 };
 
 struct TParamInfo {
@@ -92,6 +88,8 @@ struct TInit {
   TExpr* value = nullptr;           // annotated constant expression (a SetCons for aggregates)
 };
 
+class TAnalyser;
+
 class TSema {
  public:
   TSema(TTypeTable& types, TUnitHook hook);
@@ -112,8 +110,8 @@ class TSema {
   TTypeTable& Types() { return types_; }
 
  private:
-  struct TImpl;
-  std::unique_ptr<TImpl> impl_;
+  friend class TAnalyser;
+  std::unique_ptr<TAnalyser> analyser_;
   TTypeTable& types_;
   TRoutineSym* main_ = nullptr;
   std::vector<TRoutineSym*> routines_;

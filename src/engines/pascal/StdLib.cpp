@@ -2,9 +2,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 #include <fmt/format.h>
 
+#include "engines/pascal/StdFunctions.h"
 #include "persist/Cp1251.h"
 
 namespace kv::pascal {
@@ -192,85 +194,95 @@ AnsiString FormatText(const AnsiString& format, const std::vector<THostValue>& a
   return out;
 }
 
-const std::vector<TLibraryFunction>& LibraryFunctions() {
-  static const std::vector<TLibraryFunction> table = {
-      {"function Sqrt(X: Extended): Extended;", "Sqrt",
-       [](THostCall& c) {
-         if (c.Real(0) < 0) Fail("Invalid floating point operation.");
-         c.ReturnReal(std::sqrt(c.Real(0)));
-       }},
-      {"function Sin(X: Extended): Extended;", "Sin",
-       [](THostCall& c) { c.ReturnReal(CheckedReal(std::sin(c.Real(0)))); }},
-      {"function Cos(X: Extended): Extended;", "Cos",
-       [](THostCall& c) { c.ReturnReal(CheckedReal(std::cos(c.Real(0)))); }},
-      {"function ArcTan(X: Extended): Extended;", "ArcTan",
-       [](THostCall& c) { c.ReturnReal(std::atan(c.Real(0))); }},
-      {"function Int(X: Extended): Extended;", "Int",
-       [](THostCall& c) { c.ReturnReal(std::trunc(c.Real(0))); }},
-      {"function Frac(X: Extended): Extended;", "Frac",
-       [](THostCall& c) { c.ReturnReal(c.Real(0) - std::trunc(c.Real(0))); }},
-      // Banker's rounding, as the library's Round does; a host may bind its own "Round".
-      {"function Round(X: Extended): Int64;", "Round",
-       [](THostCall& c) {
-         long double r = std::nearbyint(c.Real(0));
-         if (!(r >= -9.2233720368547758e18L && r < 9.2233720368547758e18L))
-           Fail("Invalid floating point operation.");
-         c.ReturnInt(static_cast<int64_t>(r));
-       }},
-      {"function Pos(const SubStr, S: String): Integer;", "Pos",
-       [](THostCall& c) {
-         const AnsiString& sub = c.Str(0);
-         if (sub.empty()) return c.ReturnInt(0);
-         size_t at = c.Str(1).find(sub);
-         c.ReturnInt(at == AnsiString::npos ? 0 : static_cast<int64_t>(at) + 1);
-       }},
-      {"function UpperCase(const S: String): String;", "UpperCase",
-       [](THostCall& c) { c.ReturnStr(Cp1251::UpperCase(c.Str(0))); }},
-      {"function LowerCase(const S: String): String;", "LowerCase",
-       [](THostCall& c) { c.ReturnStr(Cp1251::LowerCase(c.Str(0))); }},
-      {"function Trim(const S: String): String;", "Trim",
-       [](THostCall& c) { c.ReturnStr(Trimmed(c.Str(0), true, true)); }},
-      {"function TrimLeft(const S: String): String;", "TrimLeft",
-       [](THostCall& c) { c.ReturnStr(Trimmed(c.Str(0), true, false)); }},
-      {"function TrimRight(const S: String): String;", "TrimRight",
-       [](THostCall& c) { c.ReturnStr(Trimmed(c.Str(0), false, true)); }},
-      {"function IntToStr(Value: Int64): String;", "IntToStr",
-       [](THostCall& c) { c.ReturnStr(fmt::format("{}", c.Int(0))); }},
-      {"function StrToInt(const S: String): Int64;", "StrToInt",
-       [](THostCall& c) {
-         int64_t v = 0;
-         if (!ParseInt(c.Str(0), v))
-           Fail(fmt::format("'{}' is not a valid integer value.", Cp1251::ToUtf8(c.Str(0))));
-         c.ReturnInt(v);
-       }},
-      {"function StrToIntDef(const S: String; Default: Int64): Int64;", "StrToIntDef",
-       [](THostCall& c) {
-         int64_t v = 0;
-         c.ReturnInt(ParseInt(c.Str(0), v) ? v : c.Int(1));
-       }},
-      {"function FloatToStr(Value: Extended): String;", "FloatToStr",
-       [](THostCall& c) { c.ReturnStr(FormatFloat(c.Real(0))); }},
-      {"function StrToFloat(const S: String): Extended;", "StrToFloat",
-       [](THostCall& c) {
-         long double v = 0;
-         if (!ParseFloat(c.Str(0), v))
-           Fail(fmt::format("'{}' is not a valid floating point value.", Cp1251::ToUtf8(c.Str(0))));
-         c.ReturnReal(v);
-       }},
-      {"function StringOfChar(Ch: Char; Count: Integer): String;", "StringOfChar",
-       [](THostCall& c) {
-         int64_t n = c.Int(1);
-         if (n > 64 * 1024 * 1024) Fail("Out of memory for strings and arrays.");
-         c.ReturnStr(AnsiString(n > 0 ? static_cast<size_t>(n) : 0, static_cast<char>(c.Int(0))));
-       }},
-  };
-  return table;
+namespace {
+// One function per host row of the standard function table, named after it.
+namespace library {
+
+void Sqrt(THostCall& c) {
+  if (c.Real(0) < 0) Fail("Invalid floating point operation.");
+  c.ReturnReal(std::sqrt(c.Real(0)));
 }
 
-const TLibraryFunction* FindLibraryFunction(const AnsiString& name) {
-  for (const TLibraryFunction& f : LibraryFunctions())
-    if (Cp1251::SameText(f.name, name)) return &f;
-  return nullptr;
+void Sin(THostCall& c) { c.ReturnReal(CheckedReal(std::sin(c.Real(0)))); }
+
+void Cos(THostCall& c) { c.ReturnReal(CheckedReal(std::cos(c.Real(0)))); }
+
+void ArcTan(THostCall& c) { c.ReturnReal(std::atan(c.Real(0))); }
+
+void Int(THostCall& c) { c.ReturnReal(std::trunc(c.Real(0))); }
+
+void Frac(THostCall& c) { c.ReturnReal(c.Real(0) - std::trunc(c.Real(0))); }
+
+// Banker's rounding, as the library's Round does; a host may bind its own "Round".
+void Round(THostCall& c) {
+  long double r = std::nearbyint(c.Real(0));
+  if (!(r >= -9.2233720368547758e18L && r < 9.2233720368547758e18L))
+    Fail("Invalid floating point operation.");
+  c.ReturnInt(static_cast<int64_t>(r));
+}
+
+void Pos(THostCall& c) {
+  const AnsiString& sub = c.Str(0);
+  if (sub.empty()) return c.ReturnInt(0);
+  size_t at = c.Str(1).find(sub);
+  c.ReturnInt(at == AnsiString::npos ? 0 : static_cast<int64_t>(at) + 1);
+}
+
+void UpperCase(THostCall& c) { c.ReturnStr(Cp1251::UpperCase(c.Str(0))); }
+
+void LowerCase(THostCall& c) { c.ReturnStr(Cp1251::LowerCase(c.Str(0))); }
+
+void Trim(THostCall& c) { c.ReturnStr(Trimmed(c.Str(0), true, true)); }
+
+void TrimLeft(THostCall& c) { c.ReturnStr(Trimmed(c.Str(0), true, false)); }
+
+void TrimRight(THostCall& c) { c.ReturnStr(Trimmed(c.Str(0), false, true)); }
+
+void IntToStr(THostCall& c) { c.ReturnStr(fmt::format("{}", c.Int(0))); }
+
+void StrToInt(THostCall& c) {
+  int64_t v = 0;
+  if (!ParseInt(c.Str(0), v))
+    Fail(fmt::format("'{}' is not a valid integer value.", Cp1251::ToUtf8(c.Str(0))));
+  c.ReturnInt(v);
+}
+
+void StrToIntDef(THostCall& c) {
+  int64_t v = 0;
+  c.ReturnInt(ParseInt(c.Str(0), v) ? v : c.Int(1));
+}
+
+void FloatToStr(THostCall& c) { c.ReturnStr(FormatFloat(c.Real(0))); }
+
+void StrToFloat(THostCall& c) {
+  long double v = 0;
+  if (!ParseFloat(c.Str(0), v))
+    Fail(fmt::format("'{}' is not a valid floating point value.", Cp1251::ToUtf8(c.Str(0))));
+  c.ReturnReal(v);
+}
+
+void StringOfChar(THostCall& c) {
+  int64_t n = c.Int(1);
+  if (n > 64 * 1024 * 1024) Fail("Out of memory for strings and arrays.");
+  c.ReturnStr(AnsiString(n > 0 ? static_cast<size_t>(n) : 0, static_cast<char>(c.Int(0))));
+}
+
+}  // namespace library
+
+#define KV_PASCAL_LIBRARY_OPCODES(name, call, least, most, args, analyse, generate) nullptr,
+#define KV_PASCAL_LIBRARY_HOST(name, heading) &library::name,
+// The implementation of each row, by id (null for the inline rows).
+constexpr TLibraryFunction kImplementations[] = {
+    KV_PASCAL_STD_FUNCTIONS(KV_PASCAL_LIBRARY_OPCODES, KV_PASCAL_LIBRARY_HOST)};
+#undef KV_PASCAL_LIBRARY_OPCODES
+#undef KV_PASCAL_LIBRARY_HOST
+static_assert(std::size(kImplementations) == kStdFunctionCount);
+
+}  // namespace
+
+TLibraryFunction FindLibraryFunction(const AnsiString& name) {
+  const TStdFunctionInfo* row = FindStdFunction(name);
+  return row ? kImplementations[static_cast<size_t>(row->id)] : nullptr;
 }
 
 }  // namespace kv::pascal

@@ -1,26 +1,20 @@
-// The standard library: one table of native functions by name. Each entry has the declaration
-// the compiler reads (as if the system unit declared it) and the implementation the executor
-// binds unless the host binds its own function under the same name (as it does for Round).
-// Generic routines (Inc, Length, Copy, Format ...) are compiled inline instead; see TBuiltin.
+// The standard library: the implementations of the host rows of the standard function table
+// (StdFunctions.h), which the executor binds unless the host binds its own function under the
+// same name (as it does for Round). The inline rows (Inc, Length, Copy, Format ...) are compiled
+// to opcodes instead.
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "engines/pascal/HostCall.h"
 
 namespace kv::pascal {
 
-struct TLibraryFunction {
-  const char* declaration;     // "function Sqrt(X: Extended): Extended;"
-  const char* name;            // "Sqrt"
-  THostFunction function;
-};
+using TLibraryFunction = void (*)(THostCall& call);
 
-const std::vector<TLibraryFunction>& LibraryFunctions();
-
-// The library function of a name (compared without case), or null.
-const TLibraryFunction* FindLibraryFunction(const AnsiString& name);
+// The implementation of the host row of a name (compared without case), or null when there is
+// no such row.
+TLibraryFunction FindLibraryFunction(const AnsiString& name);
 
 // Text of a real as FloatToStr writes it: the shortest form that reads back as the same Double
 // value, with '.' as decimal separator and an exponent for very large or small values

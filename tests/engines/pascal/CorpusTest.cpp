@@ -1,10 +1,11 @@
-// Runs every script of tests/data/pascal and checks the expectations written in it:
+// Runs every script under tests/data/pascal (grouped in feature folders) as its own test case,
+// named after its folder and file ("errors/run/divzero.pas" is case errors_run_divzero), and
+// checks the expectations written in it:
 //   // expect: name=value                 a global after a successful run (see ValueText)
 //   // expect compile error: message      the compiler's whole message
 //   // expect runtime error: message      the run's whole error description
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -45,36 +46,65 @@ TExpectations Read(const std::string& text) {
   return e;
 }
 
-TEST(PascalCorpus, EveryScriptMeetsItsExpectations) {
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(KV_TEST_DATA_DIR "/pascal"))
-    if (entry.path().extension() == ".pas") files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  ASSERT_FALSE(files.empty());
-  for (const auto& path : files) {
-    SCOPED_TRACE(path.filename().string());
-    std::ifstream f(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    TExpectations e = Read(text);
-    ASSERT_TRUE(!e.globals.empty() || !e.compileError.empty() || !e.runtimeError.empty())
-        << "a script without expectations";
-    TScriptRun run = RunScript(Cp1251::FromUtf8(text));
-    if (!e.compileError.empty()) {
-      EXPECT_FALSE(run.compiled);
-      EXPECT_EQ(e.compileError, run.compileError);
-      continue;
-    }
-    ASSERT_TRUE(run.compiled) << run.compileError;
-    if (!e.runtimeError.empty()) {
-      EXPECT_FALSE(run.ran);
-      EXPECT_EQ(e.runtimeError, run.runError);
-    } else {
-      EXPECT_TRUE(run.ran) << run.runError;
-    }
-    for (const std::string& g : e.globals)
-      EXPECT_NE(std::find(run.globals.begin(), run.globals.end(), g), run.globals.end())
-          << "expected " << g << "; globals: " << ::testing::PrintToString(run.globals);
+// The script's path below the corpus folder without ".pas", every other character than
+// [A-Za-z0-9] replaced by '_'.
+std::string CaseName(const std::string& script) {
+  std::string name =
+      std::filesystem::path(script).lexically_relative(CorpusFolder()).replace_extension().generic_string();
+  for (char& c : name)
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) c = '_';
+  return name;
+}
+
+// The parameter is the script's path (a string: GoogleTest cannot print a path).
+class PascalCorpus : public ::testing::TestWithParam<std::string> {};
+
+std::vector<std::string> ScriptPaths() {
+  std::vector<std::string> paths;
+  for (const std::filesystem::path& script : CorpusScripts()) paths.push_back(script.string());
+  return paths;
+}
+
+TEST_P(PascalCorpus, MeetsItsExpectations) {
+  std::string text = ReadFile(GetParam());
+  TExpectations e = Read(text);
+  ASSERT_TRUE(!e.globals.empty() || !e.compileError.empty() || !e.runtimeError.empty())
+      << "a script without expectations";
+  TScriptRun run = RunScript(Cp1251::FromUtf8(text));
+  if (!e.compileError.empty()) {
+    EXPECT_FALSE(run.compiled);
+    EXPECT_EQ(e.compileError, run.compileError);
+    return;
   }
+  ASSERT_TRUE(run.compiled) << run.compileError;
+  if (!e.runtimeError.empty()) {
+    EXPECT_FALSE(run.ran);
+    EXPECT_EQ(e.runtimeError, run.runError);
+  } else {
+    EXPECT_TRUE(run.ran) << run.runError;
+  }
+  for (const std::string& g : e.globals)
+    EXPECT_NE(std::find(run.globals.begin(), run.globals.end(), g), run.globals.end())
+        << "expected " << g << "; globals: " << ::testing::PrintToString(run.globals);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, PascalCorpus, ::testing::ValuesIn(ScriptPaths()),
+                         [](const ::testing::TestParamInfo<std::string>& script) {
+                           return CaseName(script.param);
+                         });
+
+// An empty or misplaced corpus would instantiate no case at all and pass unnoticed.
+TEST(PascalCorpusFolder, HoldsScriptsOfEveryKind) {
+  bool compileErrors = false, runErrors = false, runs = false;
+  for (const std::filesystem::path& script : CorpusScripts()) {
+    TExpectations e = Read(ReadFile(script));
+    compileErrors = compileErrors || !e.compileError.empty();
+    runErrors = runErrors || !e.runtimeError.empty();
+    runs = runs || (e.compileError.empty() && e.runtimeError.empty() && !e.globals.empty());
+  }
+  EXPECT_TRUE(compileErrors);
+  EXPECT_TRUE(runErrors);
+  EXPECT_TRUE(runs);
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // Bad input never crashes or hangs the compiler: random token sequences and mutated corpus
 // scripts either compile or fail with a positioned message; what compiles also runs to an end
 // under a line budget.
-#include <filesystem>
-#include <fstream>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -42,11 +40,8 @@ void Check(const std::string& text, int& compiled) {
 TEST(PascalFuzz, TenThousandBadInputsCompileOrFailWithAMessage) {
   std::mt19937 rng(12345);
   std::vector<std::string> corpus;
-  for (const auto& entry : std::filesystem::directory_iterator(KV_TEST_DATA_DIR "/pascal")) {
-    std::ifstream f(entry.path(), std::ios::binary);
-    corpus.push_back(Cp1251::FromUtf8(
-        std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>())));
-  }
+  for (const std::filesystem::path& path : CorpusScripts())
+    corpus.push_back(Cp1251::FromUtf8(ReadFile(path)));
   ASSERT_FALSE(corpus.empty());
   int compiled = 0;
   for (int n = 0; n < 5000; ++n) {

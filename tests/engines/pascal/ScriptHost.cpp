@@ -1,6 +1,9 @@
 #include "ScriptHost.h"
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include <fmt/format.h>
 
@@ -87,6 +90,21 @@ TScriptRun RunScript(const std::string& source, TLineHook hook, TRunLimits limit
   if (!out.ran) out.runError = x.ErrorDescription();
   for (const TGlobal& g : x.Globals()) out.globals.push_back(Cp1251::ToUtf8(g.name) + "=" + ValueText(g));
   return out;
+}
+
+std::filesystem::path CorpusFolder() { return KV_TEST_DATA_DIR "/pascal"; }
+
+std::vector<std::filesystem::path> CorpusScripts() {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(CorpusFolder()))
+    if (entry.is_regular_file() && entry.path().extension() == ".pas") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
 
 }  // namespace kv::pascal::test

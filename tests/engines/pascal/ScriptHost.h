@@ -3,6 +3,7 @@
 // and runs a script and renders its globals as "name=value" lines.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,5 +32,12 @@ struct TScriptRun {
 
 // Compiles and runs (1251) source text with the test hosts bound.
 TScriptRun RunScript(const std::string& source, TLineHook hook = nullptr, TRunLimits limits = {});
+
+// The folder of the script corpus and every .pas file under it (feature folders included),
+// sorted by path so that runs are repeatable.
+std::filesystem::path CorpusFolder();
+std::vector<std::filesystem::path> CorpusScripts();
+// The whole content of a file, as it is stored (UTF-8 for the corpus).
+std::string ReadFile(const std::filesystem::path& path);
 
 }  // namespace kv::pascal::test
