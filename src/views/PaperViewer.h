@@ -191,6 +191,7 @@ class TPaperViewer : public QWidget {
   void UpdateCursor();
   int BevelThickness(TBevelEdge edge) const;
   int ScrollBarExtent() const;
+  QFont TextFont() const;
   int ClientHeight() const;
   // The content height of the laid-out lines, without the extra line of a final line feed.
   int LaidOutHeight() const { return content_height_; }

@@ -69,38 +69,62 @@ class PaperViewerTest : public QObject {
   Q_OBJECT
 
  private slots:
-  // The viewer is just wide enough for "one two": the second word fits because its trailing
-  // blanks do not count, and one pixel less sends it to the next line.
+  // The viewer is just wide enough for the first two words: the second fits because its two
+  // trailing blanks do not count, and one pixel less sends it to the next line. The third word
+  // always starts the next line.
   void wrapsAtTheRightLimitWithoutTrailingBlanks_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("third");
     QTest::addColumn<bool>("noScrollBar");
     QTest::addColumn<int>("slack");
-    QTest::addColumn<QString>("layout");
-    QTest::newRow("just wide enough") << false << 0 << "one |two  ;three";
-    QTest::newRow("just wide enough, no scroll bar") << true << 0 << "one |two  ;three";
-    QTest::newRow("one pixel short") << false << -1 << "one ;two  |three";
+    QTest::addColumn<int>("linesOfTwo");  // where the second word goes
+    QTest::newRow("just wide enough") << "one"
+                                      << "two"
+                                      << "three" << false << 0 << 0;
+    QTest::newRow("just wide enough, no scroll bar") << "one"
+                                                     << "two"
+                                                     << "three" << true << 0 << 0;
+    QTest::newRow("one pixel short") << "one"
+                                     << "two"
+                                     << "three" << false << -1 << 1;
+    QTest::newRow("Cyrillic, just wide enough") << "Ёжик"
+                                                << "щука"
+                                                << "съезд" << false << 0 << 0;
+    QTest::newRow("Cyrillic, one pixel short") << "Ёжик"
+                                               << "щука"
+                                               << "съезд" << false << -1 << 1;
   }
   void wrapsAtTheRightLimitWithoutTrailingBlanks() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, third);
     QFETCH(bool, noScrollBar);
     QFETCH(int, slack);
-    QFETCH(QString, layout);
+    QFETCH(int, linesOfTwo);
     TPaperViewer viewer;
     viewer.SetNoScrollBar(noScrollBar);
-    AddText(viewer.Paper(), "one two  three");
+    AddText(viewer.Paper(), (first + " " + second + "  " + third).toStdString());
     const QFontMetrics metrics = Metrics(viewer);
     const int margin = viewer.Margin();
     const int right_limit =
-        margin + metrics.horizontalAdvance("one ") + metrics.horizontalAdvance("two") + slack;
-    // "two  three" must not fit on a line of its own either, or the short row shows nothing.
-    QVERIFY(metrics.horizontalAdvance("two  three") > right_limit - margin);
+        margin + metrics.horizontalAdvance(first + " ") + metrics.horizontalAdvance(second) + slack;
+    QVERIFY(metrics.horizontalAdvance(second + "  " + third) > right_limit - margin);
     viewer.resize(right_limit + margin + (noScrollBar ? 0 : ScrollBarExtent(viewer)), 100);
 
-    QCOMPARE(Describe(viewer), layout.replace("two  |three", "two  ;three"));
-    const std::vector<TBlockGeometry> first = viewer.LineBlocks(0);
-    QCOMPARE(first[0].left, margin);
-    QCOMPARE(first[0].width, metrics.horizontalAdvance("one"));
-    QCOMPARE(first[0].advance, metrics.horizontalAdvance("one "));
-    QCOMPARE(first[0].length, 4);
-    if (first.size() == 2) QCOMPARE(first[1].left, margin + metrics.horizontalAdvance("one "));
+    const QString expected = linesOfTwo == 0 ? first + " |" + second + "  ;" + third
+                                             : first + " ;" + second + "  ;" + third;
+    QCOMPARE(Describe(viewer), expected);
+    const std::vector<TBlockGeometry> line = viewer.LineBlocks(0);
+    QCOMPARE(line[0].left, margin);
+    QCOMPARE(line[0].width, metrics.horizontalAdvance(first));
+    QCOMPARE(line[0].advance, metrics.horizontalAdvance(first + " "));
+    QCOMPARE(line[0].length, int(first.size()) + 1);
+    if (linesOfTwo == 0) {
+      QCOMPARE(line[1].left, margin + metrics.horizontalAdvance(first + " "));
+      QCOMPARE(line[1].width, metrics.horizontalAdvance(second));
+      QCOMPARE(line[1].advance, metrics.horizontalAdvance(second + "  "));
+    }
     QCOMPARE(viewer.LineBlocks(1)[0].left, margin);
   }
 
