@@ -120,6 +120,8 @@ class TGraphicPaperBlock : public TPaperBlock {
   bool Decodable() const { return decodable_; }
   // The bytes the kept picture takes (0 when none is kept).
   qsizetype KeptBytes() const { return picture_.sizeInBytes(); }
+  // From now on the picture is decoded on every paint.
+  void DropPicture() { picture_ = QImage(); }
 
  private:
   const TGPO& graphic_;

@@ -274,12 +274,9 @@ void TPaperViewer::BuildBlocks() {
       }
     } else if (const auto* graphic = dynamic_cast<const TGPO*>(&object)) {
       auto block = std::make_unique<TGraphicPaperBlock>(*this, *graphic, picture_caching_);
+      if (kept_bytes + block->KeptBytes() > kPictureCacheBudget)
+        block->DropPicture();  // over the budget: this one is decoded when painted
       kept_bytes += block->KeptBytes();
-      if (kept_bytes > kPictureCacheBudget) {
-        // Over the budget: this one is decoded when painted.
-        kept_bytes -= block->KeptBytes();
-        block = std::make_unique<TGraphicPaperBlock>(*this, *graphic, false);
-      }
       blocks_.push_back(std::move(block));
     } else {
       blocks_.push_back(std::make_unique<TLineFeedPaperBlock>(*this, object, bar_height));
