@@ -1,5 +1,8 @@
 // The paper viewer's layout and painting: text cut into pieces and wrapped, line feeds, pictures
 // (decoded, undecodable, huge), margins, border and bevel, and papers no display should choke on.
+#include <algorithm>
+
+#include <QFontInfo>
 #include <QImage>
 #include <QScrollBar>
 #include <QStyle>
@@ -126,6 +129,33 @@ class PaperViewerTest : public QObject {
       QCOMPARE(line[1].advance, metrics.horizontalAdvance(second + "  "));
     }
     QCOMPARE(viewer.LineBlocks(1)[0].left, margin);
+  }
+
+  // Made as the framework's control is: 300 x 200, margin and spacing 2, Arial 12 pt (Liberation
+  // Sans, 16 pixels at 96 dpi) written in black on white; the arrow cursor once read-only.
+  void startsWithTheControlsDefaults() {
+    TPaperViewer viewer;
+    QCOMPARE(viewer.size(), QSize(300, 200));
+    QCOMPARE(viewer.Margin(), 2);
+    QCOMPARE(viewer.Spacing(), 2);
+    QVERIFY(!viewer.Border());
+    QVERIFY(!viewer.NoScrollBar());
+    QCOMPARE(viewer.Color(), QColor(Qt::white));
+    const QFontInfo font(viewer.font());
+    QCOMPARE(font.family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(font.pixelSize(), 16);
+    QVERIFY(!viewer.ReadOnly());
+    QCOMPARE(viewer.cursor().shape(), Qt::IBeamCursor);
+    viewer.SetReadOnly(true);
+    QCOMPARE(viewer.cursor().shape(), Qt::ArrowCursor);
+
+    AddText(viewer.Paper(), "HHHH");
+    const QImage image = viewer.grab().toImage();
+    int darkest = 255;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 60; ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    QCOMPARE(darkest, 0);  // the stems of "H" are solid black
+    QCOMPARE(image.pixelColor(150, 100), QColor(Qt::white));
   }
 
   // A word wider than the viewer stays alone on its line and is clipped there: nothing of it
@@ -445,7 +475,7 @@ class PaperViewerTest : public QObject {
   void screenshots() {
     {
       TPaperViewer viewer;
-      viewer.resize(320, 180);
+      viewer.resize(420, 180);
       AddText(viewer.Paper(), "Какой из городов является столицей ");
       AddPicture(viewer.Paper(), "PngObject", Encoded(Filled(48, 32, QColor(60, 120, 200))));
       AddText(viewer.Paper(), " Российской Федерации? Выберите один ответ из списка ниже.");
