@@ -31,6 +31,14 @@ void TkvAlterantList::Add(std::unique_ptr<TkvAlterant>&& alterant) {
   Changed();
 }
 
+void TkvAlterantList::AddAndApply(std::unique_ptr<TkvAlterant>&& alterant, TQuestion& question) {
+  std::unique_ptr<TkvAlterant> owned = std::move(alterant);
+  KV_ASSERT(owned != nullptr);
+  const TkvAlterant& added = *owned;
+  Add(std::move(owned));
+  added.Apply(question);
+}
+
 void TkvAlterantList::Clear() {
   if (items_.empty()) return;
   items_.clear();

@@ -39,6 +39,11 @@ class TkvAlterantList : public TVersionedObjectEx, public IBagStorable, public I
   // passes on.
   void Add(std::unique_ptr<TkvAlterant>&& alterant);
 
+  // The last step of a modifier's or a default variation: Add, then the alterant's
+  // Apply(question). An error of either passes on (the alterant stays in the list when only
+  // Apply failed).
+  void AddAndApply(std::unique_ptr<TkvAlterant>&& alterant, TQuestion& question);
+
   // Empties the list; Changed only when it held any alterant.
   void Clear();
 

@@ -81,9 +81,7 @@ void TkvmodSetEvaluationModel::Apply(TQuestion& question, TkvAlterantList& alter
     return;
   auto alterant = std::make_unique<TkvaltSetEvaluationModel>();
   alterant->SetEvaluationModel(model_->Clone());
-  const TkvaltSetEvaluationModel& added = *alterant;
-  alterants.Add(std::move(alterant));
-  added.Apply(question);
+  alterants.AddAndApply(std::move(alterant), question);
 }
 
 // ---- TkvaltSetEvaluationModel

@@ -35,9 +35,7 @@ void TkvmodSetWeight::Apply(TQuestion& question, TkvAlterantList& alterants) {
   if (question.Points() == new_weight_) return;
   auto alterant = std::make_unique<TkvaltSetWeight>();
   alterant->SetNewWeight(new_weight_);
-  const TkvaltSetWeight& added = *alterant;
-  alterants.Add(std::move(alterant));
-  added.Apply(question);
+  alterants.AddAndApply(std::move(alterant), question);
 }
 
 // ---- TkvaltSetWeight

@@ -20,7 +20,6 @@ namespace kv {
 namespace {
 
 constexpr uint16_t kFormat = 2;
-constexpr int kResRegExpFailure = 65188;
 
 // The author's expression goes inside "\A(" ... ")\Z"; the engine gets the prefix length plus
 // one, to place its error positions in the author's text.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "model/AlterantList.h"
 #include "model/EvaluationModel.h"
 #include "persist/BagFormat.h"
 #include "persist/BagReader.h"
@@ -60,8 +61,8 @@ int TSimpleQuestion::ReplaceText(const AnsiString& oldText, const AnsiString& ne
 }
 
 void TSimpleQuestion::AddDefaultAlterants(TQuestion& question, TkvAlterantList& alterants) {
-  AppendAndApply(alterants, std::make_unique<TkvaltSpawnSimpleQuestion>(),
-                 AsQuestion<TSimpleQuestion>(question));
+  alterants.AddAndApply(std::make_unique<TkvaltSpawnSimpleQuestion>(),
+                        AsQuestion<TSimpleQuestion>(question));
 }
 
 bool TSimpleQuestion::IsStateCompatible(const TQuestionState& state) const {

@@ -13,13 +13,6 @@
 
 namespace kv {
 
-namespace {
-
-constexpr int kResAnswerTooLong = 65187;
-constexpr int kResBadAnswerCharacter = 65193;
-
-}  // namespace
-
 void TSimpleQuestionState::SetAnswer(const AnsiString& text) {
   if (text == answer_) return;
   if (text.size() > static_cast<size_t>(kMaxAnswerLength))

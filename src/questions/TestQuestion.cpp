@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <fmt/printf.h>
 
+#include "model/AlterantList.h"
 #include "paper/Paper.h"
 #include "persist/Assert.h"
 #include "persist/BagFormat.h"
@@ -185,7 +186,7 @@ void TTestQuestion::AddDefaultAlterants(TQuestion& question, TkvAlterantList& al
   if (copy.State().Count() != 1 || copy.SingleChoice()) return;
   auto alterant = std::make_unique<TkvaltSingleChoice>();
   alterant->SetSingleChoice(true);
-  AppendAndApply(alterants, std::move(alterant), copy);
+  alterants.AddAndApply(std::move(alterant), copy);
 }
 
 bool TTestQuestion::IsStateCompatible(const TQuestionState& state) const {

@@ -22,12 +22,4 @@ bool GradesDichotomic(const TEvaluationModel* model) {
   return Is<TevmDichotomic>(*model);
 }
 
-void AppendAndApply(TkvAlterantList& alterants, std::unique_ptr<TkvAlterant>&& alterant,
-                    TQuestion& question) {
-  std::unique_ptr<TkvAlterant> owned = std::move(alterant);
-  const TkvAlterant& added = *owned;
-  alterants.Add(std::move(owned));
-  added.Apply(question);
-}
-
 }  // namespace kv

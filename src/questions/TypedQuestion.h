@@ -51,11 +51,6 @@ void CheckCountArgument(int32_t value, int32_t lowest, const char* setter);
 // a dichotomic or lax evaluation model").
 bool GradesDichotomic(const TEvaluationModel* model);
 
-// The last step of a default variation: appends `alterant` to `alterants`, then applies it to
-// `question`; an error of either passes on.
-void AppendAndApply(TkvAlterantList& alterants, std::unique_ptr<TkvAlterant>&& alterant,
-                    TQuestion& question);
-
 // `question` as a Q, for an operation made for questions of type Q (an alterant's Apply, a
 // default variation); a question of another type is an internal error ("Assertion failure: the
 // question is of another type").

@@ -11,6 +11,7 @@
 #include <memory>
 #include <utility>
 
+#include "model/AlterantList.h"
 #include "persist/ListUtils.h"
 #include "questions/TypedQuestion.h"
 #include "questions/VariantRandomSource.h"
@@ -31,7 +32,7 @@ class TVariantQuestion : public TTypedQuestion<TState> {
   // random source with TSpawn::Draw; the alterant is appended and applied.
   void AddDefaultAlterants(TQuestion& question, TkvAlterantList& alterants) override {
     auto& copy = AsQuestion<TSelf>(question);
-    AppendAndApply(alterants, TSpawn::Draw(copy, RandomSource().Get()), copy);
+    alterants.AddAndApply(TSpawn::Draw(copy, RandomSource().Get()), copy);
   }
 
  protected:

@@ -26,9 +26,7 @@ void TkvmodNoCorrectAnswer::Apply(TQuestion& question, TkvAlterantList& alterant
   constexpr uint16_t kFlag = TTestAnswer::kNoCorrectAnswerOption;
   if (static_cast<TTestQuestion&>(question).HasAnswerWithFlags(kFlag, kFlag)) return;
   auto alterant = std::make_unique<TkvaltNoCorrectAnswer>();
-  const TkvaltNoCorrectAnswer& added = *alterant;
-  alterants.Add(std::move(alterant));
-  added.Apply(question);
+  alterants.AddAndApply(std::move(alterant), question);
 }
 
 void TkvaltNoCorrectAnswer::SaveToBag(TBagWriter& writer) const {

@@ -24,9 +24,7 @@ void TkvmodNoSingleChoiceHint::LoadFromBag(TBagReader& reader) {
 void TkvmodNoSingleChoiceHint::Apply(TQuestion& question, TkvAlterantList& alterants) {
   if (!Is<TTestQuestion>(question) || !static_cast<TTestQuestion&>(question).SingleChoice()) return;
   auto alterant = std::make_unique<TkvaltSingleChoice>();  // SingleChoice false
-  const TkvaltSingleChoice& added = *alterant;
-  alterants.Add(std::move(alterant));
-  added.Apply(question);
+  alterants.AddAndApply(std::move(alterant), question);
 }
 
 void TkvaltSingleChoice::SetSingleChoice(bool value) {

@@ -40,9 +40,7 @@ void TkvmodSetNoCorrectAnswerContent::Apply(TQuestion& question, TkvAlterantList
   auto alterant = std::make_unique<TkvaltSetTestAnswerContent>();
   alterant->SetAnswerIndex(a);
   alterant->Content().Assign(*content_);
-  const TkvaltSetTestAnswerContent& added = *alterant;
-  alterants.Add(std::move(alterant));
-  added.Apply(question);
+  alterants.AddAndApply(std::move(alterant), question);
 }
 
 void TkvmodSetNoCorrectAnswerContent::StripEditorData() { content_->StripEditorData(); }

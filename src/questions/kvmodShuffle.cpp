@@ -38,9 +38,7 @@ void TkvmodShuffle::Apply(TQuestion& question, TkvAlterantList& alterants) {
       static_cast<TTestQuestion&>(question).CountAnswersWithFlags(TTestAnswer::kFixedPosition, 0);
   if (n <= 1) return;
   auto alterant = std::make_unique<TkvaltShuffle>(RandomPermutation(n, random_below_));
-  const TkvaltShuffle& added = *alterant;
-  alterants.Add(std::move(alterant));
-  added.Apply(question);
+  alterants.AddAndApply(std::move(alterant), question);
 }
 
 void TkvaltShuffle::SetPermutation(std::vector<int32_t> permutation) {
