@@ -5,6 +5,7 @@
 #include "persist/Assert.h"
 #include "persist/ObjectStreaming.h"
 #include "views/QuestionForm.h"
+#include "views/TestQuestionForm.h"
 
 namespace kv {
 
@@ -28,8 +29,10 @@ void RegisterViewClass(const TClass& type, TViewFactory factory, TClassRegistry&
   KV_ASSERT(added || entry->second == factory);
 }
 
-void RegisterViewClasses(TClassRegistry& /*registry*/) {
-  // The views of the question types come here, in the program's order.
+void RegisterViewClasses(TClassRegistry& registry) {
+  // The drag-and-drop views (classification, matching, ordering) come first when they exist.
+  // The text-input view comes here.
+  RegisterViewClass<TTestQuestionForm>(registry);
 }
 
 std::unique_ptr<TQuestionForm> CreateView(std::string_view viewClassName, TQuestion& question,
