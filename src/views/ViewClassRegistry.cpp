@@ -5,6 +5,7 @@
 #include "persist/Assert.h"
 #include "persist/ObjectStreaming.h"
 #include "views/QuestionForm.h"
+#include "views/SimpleQuestionForm.h"
 #include "views/TestQuestionForm.h"
 
 namespace kv {
@@ -31,7 +32,7 @@ void RegisterViewClass(const TClass& type, TViewFactory factory, TClassRegistry&
 
 void RegisterViewClasses(TClassRegistry& registry) {
   // The drag-and-drop views (classification, matching, ordering) come first when they exist.
-  // The text-input view comes here.
+  RegisterViewClass<TSimpleQuestionForm>(registry);
   RegisterViewClass<TTestQuestionForm>(registry);
 }
 
