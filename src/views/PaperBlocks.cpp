@@ -2,12 +2,16 @@
 
 #include <exception>
 
+#include <QChar>
 #include <QColor>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QRect>
 
 #include "paper/GPO.h"
+#include "persist/Cp1251.h"
+#include "ui/QtText.h"
 #include "views/PaperGraphic.h"
 
 namespace kv {
@@ -16,13 +20,6 @@ namespace {
 
 // The framework's medium grey, RGB(128, 128, 128).
 const QColor kUndecodableColor(128, 128, 128);
-
-// The piece without its trailing blanks.
-QString WithoutTrailingBlanks(const QString& piece) {
-  qsizetype end = piece.size();
-  while (end > 0 && piece[end - 1] == QLatin1Char(' ')) --end;
-  return piece.left(end);
-}
 
 // A picture that cannot be decoded for any reason (unknown class, damaged length in front of
 // the class name, damaged bytes) is a null image.
@@ -36,14 +33,38 @@ QImage DecodeOrNull(const TGPO& graphic) {
 
 }  // namespace
 
-TTextPaperBlock::TTextPaperBlock(TPaperViewer& viewer, const TPaperObject& object, int start,
-                                 QString piece, const QFontMetrics& metrics)
-    : TPaperBlock(viewer, object), start_(start), piece_(std::move(piece)) {
-  advance_ = metrics.horizontalAdvance(piece_);
-  const QString word = WithoutTrailingBlanks(piece_);
-  width_ = word.size() == piece_.size() ? advance_ : metrics.horizontalAdvance(word);
-  height_ = metrics.height();
-  ascent_ = metrics.ascent();
+TTextMeasures::TTextMeasures(const QFont& font) : metrics_(font) {
+  const QFontMetricsF exact(font);
+  for (int code = 0; code < 256; ++code) {
+    const char32_t character = Cp1251::ToUnicode(static_cast<unsigned char>(code));
+    shaped_[code] = character < 0x20 || (character >= 0x7F && character < 0xA0);
+    advances_[code] = exact.horizontalAdvance(QChar(static_cast<char16_t>(character)));
+  }
+}
+
+int TTextMeasures::Advance(std::string_view text, size_t from, size_t to) const {
+  qreal advance = 0;
+  for (size_t i = from; i < to; ++i) {
+    const auto code = static_cast<unsigned char>(text[i]);
+    if (shaped_[code]) return metrics_.horizontalAdvance(ToQString(text.substr(from, to - from)));
+    advance += advances_[code];
+  }
+  return qRound(advance);
+}
+
+TTextPaperBlock::TTextPaperBlock(TPaperViewer& viewer, const TPaperObject& object,
+                                 std::string_view text, int start, int length,
+                                 const TTextMeasures& measures)
+    : TPaperBlock(viewer, object), start_(start) {
+  const size_t from = static_cast<size_t>(start - 1);
+  const size_t to = from + static_cast<size_t>(length);
+  size_t word_end = to;
+  while (word_end > from && text[word_end - 1] == ' ') --word_end;
+  piece_ = ToQString(text.substr(from, to - from));
+  width_ = measures.Advance(text, from, word_end);
+  advance_ = word_end == to ? width_ : measures.Advance(text, from, to);
+  height_ = measures.Height();
+  ascent_ = measures.Ascent();
 }
 
 void TTextPaperBlock::Paint(QPainter& canvas, QPoint topLeft) const {

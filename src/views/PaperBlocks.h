@@ -2,13 +2,14 @@
 // makes them from the paper's objects, places them on lines and paints them.
 #pragma once
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPoint>
 #include <QString>
 
 #include "views/PaperViewer.h"
 
-class QFontMetrics;
 class QPainter;
 
 namespace kv {
@@ -50,13 +51,32 @@ class TPaperBlock {
   const TPaperObject& object_;
 };
 
+// The measures of the font the viewer writes with, taken once a layout. That font has kerning
+// off, as the framework's text output has; Latin and Cyrillic text then needs no shaping, and a
+// text's advance is the sum of its characters' advances (rounded once), which is what Qt's
+// shaper gives, a hundred times faster. Texts with control characters go to the shaper.
+class TTextMeasures {
+ public:
+  explicit TTextMeasures(const QFont& font);
+
+  // The advance of the Windows-1251 characters text[from, to).
+  int Advance(std::string_view text, size_t from, size_t to) const;
+  int Height() const { return metrics_.height(); }
+  int Ascent() const { return metrics_.ascent(); }
+
+ private:
+  QFontMetrics metrics_;
+  std::array<qreal, 256> advances_{};
+  std::array<bool, 256> shaped_{};  // measured by the shaper
+};
+
 // A piece of a text run: a run of non-blank characters with the blanks after it (or a leading
 // run of blanks on its own). Measured once, when it is made.
 class TTextPaperBlock : public TPaperBlock {
  public:
-  // `start` is 1-based within the run's text; `piece` is that part of the text.
-  TTextPaperBlock(TPaperViewer& viewer, const TPaperObject& object, int start, QString piece,
-                  const QFontMetrics& metrics);
+  // `start` is 1-based within the run's text `text`, and `length` long.
+  TTextPaperBlock(TPaperViewer& viewer, const TPaperObject& object, std::string_view text,
+                  int start, int length, const TTextMeasures& measures);
 
   void Paint(QPainter& canvas, QPoint topLeft) const override;
   int Height() const override { return height_; }
@@ -100,6 +120,8 @@ class TGraphicPaperBlock : public TPaperBlock {
   bool Decodable() const { return decodable_; }
   // The bytes the kept picture takes (0 when none is kept).
   qsizetype KeptBytes() const { return picture_.sizeInBytes(); }
+  // From now on the picture is decoded on every paint.
+  void DropPicture() { picture_ = QImage(); }
 
  private:
   const TGPO& graphic_;

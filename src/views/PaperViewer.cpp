@@ -22,7 +22,6 @@
 #include "paper/LPO.h"
 #include "paper/TPO.h"
 #include "persist/Assert.h"
-#include "ui/QtText.h"
 #include "views/PaperBlocks.h"
 
 namespace kv {
@@ -177,6 +176,13 @@ int TPaperViewer::BevelThickness(TBevelEdge edge) const {
   return CutThickness(bevel_inner_, bevel_width_) + CutThickness(bevel_outer_, bevel_width_);
 }
 
+// The viewer's font without pair kerning, as the framework's text output writes it.
+QFont TPaperViewer::TextFont() const {
+  QFont text = font();
+  text.setKerning(false);
+  return text;
+}
+
 int TPaperViewer::ScrollBarExtent() const {
   return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
 }
@@ -250,30 +256,27 @@ void TPaperViewer::Layout() {
 // font only, so a change of size or settings places them again without measuring or decoding.
 void TPaperViewer::BuildBlocks() {
   blocks_.clear();
-  const QFontMetrics metrics(font());
-  const int bar_height = metrics.height();
+  const TTextMeasures measures(TextFont());
+  const int bar_height = measures.Height();  // of "|", as of every text
   qsizetype kept_bytes = 0;
   for (int i = 0; i < paper_->Count(); ++i) {
     const TPaperObject& object = paper_->Objects(i);
     if (const auto* run = dynamic_cast<const TTPO*>(&object)) {
-      const QString text = ToQString(run->Text());  // one character a byte
-      const qsizetype length = text.size();
-      qsizetype at = 0;
-      while (at < length) {
-        const qsizetype start = at;
-        while (at < length && text[at] != QLatin1Char(' ')) ++at;
-        while (at < length && text[at] == QLatin1Char(' ')) ++at;
-        blocks_.push_back(std::make_unique<TTextPaperBlock>(
-            *this, object, static_cast<int>(start) + 1, text.mid(start, at - start), metrics));
+      const std::string_view text = run->Text();
+      size_t at = 0;
+      while (at < text.size()) {
+        const size_t start = at;
+        while (at < text.size() && text[at] != ' ') ++at;
+        while (at < text.size() && text[at] == ' ') ++at;
+        blocks_.push_back(
+            std::make_unique<TTextPaperBlock>(*this, object, text, static_cast<int>(start) + 1,
+                                              static_cast<int>(at - start), measures));
       }
     } else if (const auto* graphic = dynamic_cast<const TGPO*>(&object)) {
       auto block = std::make_unique<TGraphicPaperBlock>(*this, *graphic, picture_caching_);
+      if (kept_bytes + block->KeptBytes() > kPictureCacheBudget)
+        block->DropPicture();  // over the budget: this one is decoded when painted
       kept_bytes += block->KeptBytes();
-      if (kept_bytes > kPictureCacheBudget) {
-        // Over the budget: this one is decoded when painted.
-        kept_bytes -= block->KeptBytes();
-        block = std::make_unique<TGraphicPaperBlock>(*this, *graphic, false);
-      }
       blocks_.push_back(std::move(block));
     } else {
       blocks_.push_back(std::make_unique<TLineFeedPaperBlock>(*this, object, bar_height));
@@ -502,7 +505,7 @@ void TPaperViewer::paintEvent(QPaintEvent* event) {
     QPainter canvas(&buffer_);
     canvas.setClipRect(QRect(QPoint(0, 0), clip.size()));
     canvas.fillRect(QRect(QPoint(0, 0), clip.size()), color_);
-    canvas.setFont(font());
+    canvas.setFont(TextFont());
     canvas.setPen(palette().color(QPalette::WindowText));
 
     // Lines that meet the clip rectangle, in content coordinates.

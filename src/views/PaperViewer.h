@@ -150,8 +150,10 @@ class TPaperViewer : public QWidget {
   // Kept within 0 .. ContentHeight - page (0 with NoScrollBar set); repaints.
   void SetScrollPosition(int position);
 
-  // Pictures decoded at layout are kept with their blocks (on by default) instead of being
-  // decoded again on every paint; the picture shown is the same either way.
+  // Pictures decoded at layout are kept with their blocks (on by default, up to 256 MB of
+  // decoded pixels a viewer) instead of being decoded again on every paint; the picture shown
+  // is the same either way. The blocks, and so the pictures, live until the paper or the font
+  // changes: a resize or a new margin places them again without measuring or decoding.
   bool PictureCaching() const { return picture_caching_; }
   void SetPictureCaching(bool caching);
 
@@ -191,6 +193,7 @@ class TPaperViewer : public QWidget {
   void UpdateCursor();
   int BevelThickness(TBevelEdge edge) const;
   int ScrollBarExtent() const;
+  QFont TextFont() const;
   int ClientHeight() const;
   // The content height of the laid-out lines, without the extra line of a final line feed.
   int LaidOutHeight() const { return content_height_; }

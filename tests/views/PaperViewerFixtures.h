@@ -12,6 +12,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFont>
 #include <QFontMetrics>
 #include <QImage>
 #include <QStringList>
@@ -86,8 +87,13 @@ inline std::string PngHeaderOnly(uint32_t width, uint32_t height) {
   return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IEND", "");
 }
 
-// The viewer's text metrics (the tests compute expected positions from them).
-inline QFontMetrics Metrics(const TPaperViewer& viewer) { return QFontMetrics(viewer.font()); }
+// The metrics of the viewer's text, written without pair kerning (the tests compute expected
+// positions from them).
+inline QFontMetrics Metrics(const TPaperViewer& viewer) {
+  QFont font = viewer.font();
+  font.setKerning(false);
+  return QFontMetrics(font);
+}
 
 // Every message Qt prints while the record exists (warnings from image readers included).
 class TQtMessages {

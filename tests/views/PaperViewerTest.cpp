@@ -1,5 +1,8 @@
 // The paper viewer's layout and painting: text cut into pieces and wrapped, line feeds, pictures
 // (decoded, undecodable, huge), margins, border and bevel, and papers no display should choke on.
+#include <algorithm>
+
+#include <QFontInfo>
 #include <QImage>
 #include <QScrollBar>
 #include <QStyle>
@@ -69,39 +72,90 @@ class PaperViewerTest : public QObject {
   Q_OBJECT
 
  private slots:
-  // The viewer is just wide enough for "one two": the second word fits because its trailing
-  // blanks do not count, and one pixel less sends it to the next line.
+  // The viewer is just wide enough for the first two words: the second fits because its two
+  // trailing blanks do not count, and one pixel less sends it to the next line. The third word
+  // always starts the next line.
   void wrapsAtTheRightLimitWithoutTrailingBlanks_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("third");
     QTest::addColumn<bool>("noScrollBar");
     QTest::addColumn<int>("slack");
-    QTest::addColumn<QString>("layout");
-    QTest::newRow("just wide enough") << false << 0 << "one |two  ;three";
-    QTest::newRow("just wide enough, no scroll bar") << true << 0 << "one |two  ;three";
-    QTest::newRow("one pixel short") << false << -1 << "one ;two  |three";
+    QTest::addColumn<int>("linesOfTwo");  // where the second word goes
+    QTest::newRow("just wide enough") << "one"
+                                      << "two"
+                                      << "three" << false << 0 << 0;
+    QTest::newRow("just wide enough, no scroll bar") << "one"
+                                                     << "two"
+                                                     << "three" << true << 0 << 0;
+    QTest::newRow("one pixel short") << "one"
+                                     << "two"
+                                     << "three" << false << -1 << 1;
+    QTest::newRow("Cyrillic, just wide enough") << "Ёжик"
+                                                << "щука"
+                                                << "съезд" << false << 0 << 0;
+    QTest::newRow("Cyrillic, one pixel short") << "Ёжик"
+                                               << "щука"
+                                               << "съезд" << false << -1 << 1;
   }
   void wrapsAtTheRightLimitWithoutTrailingBlanks() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, third);
     QFETCH(bool, noScrollBar);
     QFETCH(int, slack);
-    QFETCH(QString, layout);
+    QFETCH(int, linesOfTwo);
     TPaperViewer viewer;
     viewer.SetNoScrollBar(noScrollBar);
-    AddText(viewer.Paper(), "one two  three");
+    AddText(viewer.Paper(), (first + " " + second + "  " + third).toStdString());
     const QFontMetrics metrics = Metrics(viewer);
     const int margin = viewer.Margin();
     const int right_limit =
-        margin + metrics.horizontalAdvance("one ") + metrics.horizontalAdvance("two") + slack;
-    // "two  three" must not fit on a line of its own either, or the short row shows nothing.
-    QVERIFY(metrics.horizontalAdvance("two  three") > right_limit - margin);
+        margin + metrics.horizontalAdvance(first + " ") + metrics.horizontalAdvance(second) + slack;
+    QVERIFY(metrics.horizontalAdvance(second + "  " + third) > right_limit - margin);
     viewer.resize(right_limit + margin + (noScrollBar ? 0 : ScrollBarExtent(viewer)), 100);
 
-    QCOMPARE(Describe(viewer), layout.replace("two  |three", "two  ;three"));
-    const std::vector<TBlockGeometry> first = viewer.LineBlocks(0);
-    QCOMPARE(first[0].left, margin);
-    QCOMPARE(first[0].width, metrics.horizontalAdvance("one"));
-    QCOMPARE(first[0].advance, metrics.horizontalAdvance("one "));
-    QCOMPARE(first[0].length, 4);
-    if (first.size() == 2) QCOMPARE(first[1].left, margin + metrics.horizontalAdvance("one "));
+    const QString expected = linesOfTwo == 0 ? first + " |" + second + "  ;" + third
+                                             : first + " ;" + second + "  ;" + third;
+    QCOMPARE(Describe(viewer), expected);
+    const std::vector<TBlockGeometry> line = viewer.LineBlocks(0);
+    QCOMPARE(line[0].left, margin);
+    QCOMPARE(line[0].width, metrics.horizontalAdvance(first));
+    QCOMPARE(line[0].advance, metrics.horizontalAdvance(first + " "));
+    QCOMPARE(line[0].length, int(first.size()) + 1);
+    if (linesOfTwo == 0) {
+      QCOMPARE(line[1].left, margin + metrics.horizontalAdvance(first + " "));
+      QCOMPARE(line[1].width, metrics.horizontalAdvance(second));
+      QCOMPARE(line[1].advance, metrics.horizontalAdvance(second + "  "));
+    }
     QCOMPARE(viewer.LineBlocks(1)[0].left, margin);
+  }
+
+  // Made as the framework's control is: 300 x 200, margin and spacing 2, Arial 12 pt (Liberation
+  // Sans, 16 pixels at 96 dpi) written in black on white; the arrow cursor once read-only.
+  void startsWithTheControlsDefaults() {
+    TPaperViewer viewer;
+    QCOMPARE(viewer.size(), QSize(300, 200));
+    QCOMPARE(viewer.Margin(), 2);
+    QCOMPARE(viewer.Spacing(), 2);
+    QVERIFY(!viewer.Border());
+    QVERIFY(!viewer.NoScrollBar());
+    QCOMPARE(viewer.Color(), QColor(Qt::white));
+    const QFontInfo font(viewer.font());
+    QCOMPARE(font.family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(font.pixelSize(), 16);
+    QVERIFY(!viewer.ReadOnly());
+    QCOMPARE(viewer.cursor().shape(), Qt::IBeamCursor);
+    viewer.SetReadOnly(true);
+    QCOMPARE(viewer.cursor().shape(), Qt::ArrowCursor);
+
+    AddText(viewer.Paper(), "HHHH");
+    const QImage image = viewer.grab().toImage();
+    int darkest = 255;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 60; ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    QCOMPARE(darkest, 0);  // the stems of "H" are solid black
+    QCOMPARE(image.pixelColor(150, 100), QColor(Qt::white));
   }
 
   // A word wider than the viewer stays alone on its line and is clipped there: nothing of it
@@ -421,7 +475,7 @@ class PaperViewerTest : public QObject {
   void screenshots() {
     {
       TPaperViewer viewer;
-      viewer.resize(320, 180);
+      viewer.resize(420, 180);
       AddText(viewer.Paper(), "Какой из городов является столицей ");
       AddPicture(viewer.Paper(), "PngObject", Encoded(Filled(48, 32, QColor(60, 120, 200))));
       AddText(viewer.Paper(), " Российской Федерации? Выберите один ответ из списка ниже.");
