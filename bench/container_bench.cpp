@@ -40,8 +40,8 @@ const TPlayerFile& PlayerFile() {
     std::mt19937 random(7);
     std::string image(kImageSize, '\0');
     for (char& c : image) c = static_cast<char>(random());
-    static const char* const kWords[] = {"вопрос ", "ответ ", "тест ", "section ", "weight ",
-                                         "0.5 ", "\r\n", "item "};
+    static const char* const kWords[] = {"вопрос ", "ответ ", "тест ", "section ",
+                                         "weight ", "0.5 ",   "\r\n",  "item "};
     std::string payload = std::string("\x04\0\0\0Тест", 4 + 8);
     while (payload.size() < kPayloadSize) payload += kWords[random() % 8];
     uLongf size = compressBound(payload.size());
@@ -61,7 +61,8 @@ const TPlayerFile& PlayerFile() {
 
     const std::string path =
         (std::filesystem::temp_directory_path() / "kv_container_bench.bin").string();
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return TPlayerFile{path, stream, streamOffset};
   }();
   return file;

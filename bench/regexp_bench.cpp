@@ -20,8 +20,9 @@ TRegExpEngine Compile(const AnsiString& author) {
 }
 
 std::vector<AnsiString> Answers(int count) {
-  const char* const kWords[] = {"Пушкин", "пушкин А.С.", "Лермонтов", "А. С. Пушкин",
-                                "Александр Сергеевич Пушкин", "не знаю", "Гоголь", "пушкинъ"};
+  const char* const kWords[] = {
+      "Пушкин",  "пушкин А.С.", "Лермонтов", "А. С. Пушкин", "Александр Сергеевич Пушкин",
+      "не знаю", "Гоголь",      "пушкинъ"};
   std::vector<AnsiString> answers;
   answers.reserve(count);
   for (int i = 0; i < count; ++i)
@@ -31,8 +32,8 @@ std::vector<AnsiString> Answers(int count) {
 
 void BM_Match100000Answers(benchmark::State& state) {
   constexpr int kAnswers = 100'000;
-  TRegExpEngine engine = Compile(Cp1251::FromUtf8(
-      R"((а\.?\s*с\.?\s*|александр\s+сергеевич\s+)?пушкин(\s*а\.?\s*с\.?)?\d*)"));
+  TRegExpEngine engine = Compile(
+      Cp1251::FromUtf8(R"((а\.?\s*с\.?\s*|александр\s+сергеевич\s+)?пушкин(\s*а\.?\s*с\.?)?\d*)"));
   const std::vector<AnsiString> answers = Answers(kAnswers);
   for (auto _ : state) {
     int matched = 0;

@@ -51,7 +51,8 @@ std::unique_ptr<TkvTest> Test(int questions) {
   auto test = std::make_unique<TkvTest>();
   for (int start = 0; start < questions; start += 100) {
     auto section = std::make_unique<TkvSection>();
-    for (int q = start; q < std::min(questions, start + 100); ++q) section->AddQuestion(Question(q));
+    for (int q = start; q < std::min(questions, start + 100); ++q)
+      section->AddQuestion(Question(q));
     auto weight = std::make_unique<TkvmodSetWeight>();
     weight->SetNewWeight(2);
     section->Modifiers().Add(std::move(weight));

@@ -79,8 +79,8 @@ BENCHMARK(BM_VectorStream)->Arg(1)->Arg(4)->Arg(4096)->Unit(benchmark::kMillisec
 const std::string& Payload() {
   static const std::string payload = [] {
     static const char* const kWords[] = {
-        "вопрос ", "ответ ", "тест ", "question ", "answer ", "section ", "the ", "of ", "and ",
-        "weight ", "score ", "item ", "1234 ", "0.5 ", "\r\n", "<paper> "};
+        "вопрос ", "ответ ",  "тест ",  "question ", "answer ", "section ", "the ", "of ",
+        "and ",    "weight ", "score ", "item ",     "1234 ",   "0.5 ",     "\r\n", "<paper> "};
     std::mt19937 random(2024);
     std::string text;
     text.reserve(kPayload + 16);

@@ -38,9 +38,9 @@ AnsiString Ansi(const char* utf8) { return Cp1251::FromUtf8(utf8); }
 
 // Typed answers of the kinds students give: right, nearly right, numbers, other names, blanks.
 std::vector<std::unique_ptr<TSimpleQuestionState>> Answers() {
-  const char* const kTexts[] = {"Лагранж",      "теорема Лагранжа", "Коши",     "3,14",
-                                "  пи  ",       "Ньютон",           "3.1416",   "не знаю",
-                                "Коши-Буняковского", "лагранжа"};
+  const char* const kTexts[] = {
+      "Лагранж", "теорема Лагранжа",  "Коши",    "3,14", "  пи  ", "Ньютон", "3.1416",
+      "не знаю", "Коши-Буняковского", "лагранжа"};
   std::vector<std::unique_ptr<TSimpleQuestionState>> answers;
   answers.reserve(kAnswers);
   for (int i = 0; i < kAnswers; ++i) {

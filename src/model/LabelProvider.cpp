@@ -7,9 +7,7 @@
 
 namespace kv {
 
-int TQuestionLabelProvider::Count() const {
-  return static_cast<int>(question_.Labels().size());
-}
+int TQuestionLabelProvider::Count() const { return static_cast<int>(question_.Labels().size()); }
 
 AnsiString TQuestionLabelProvider::Get(int index) const {
   const int count = Count();

@@ -188,10 +188,8 @@ bool TQuestion::IsValidLabel(std::string_view label) {
       case '*':
       case '-':
       case '?':
-      case '|':
-        return false;
-      default:
-        break;
+      case '|': return false;
+      default: break;
     }
   }
   return true;

@@ -12,15 +12,10 @@ namespace kv {
 void RegisterTestModelClasses(TClassRegistry& registry) {
   // The order is the program's registration order of this group.
   registry.RegisterClasses({
-      &ClassOf<TevmDichotomic>(),
-      &ClassOf<TevmLax>(),
-      &ClassOf<TkvaltSetEvaluationModel>(),
-      &ClassOf<TkvaltSetWeight>(),
-      &ClassOf<TkvaltVars>(),
+      &ClassOf<TevmDichotomic>(), &ClassOf<TevmLax>(), &ClassOf<TkvaltSetEvaluationModel>(),
+      &ClassOf<TkvaltSetWeight>(), &ClassOf<TkvaltVars>(),
       // TkvArcTest slots in here.
-      &ClassOf<TkvmodScript>(),
-      &ClassOf<TkvmodSetEvaluationModel>(),
-      &ClassOf<TkvmodSetWeight>(),
+      &ClassOf<TkvmodScript>(), &ClassOf<TkvmodSetEvaluationModel>(), &ClassOf<TkvmodSetWeight>(),
       &ClassOf<TkvTest>(),
       // Then TStoredQuestion, the question predicates with their verifiers (problem, and/or,
       // true, weight, type, modifier, tag, text, enabled, disabled), TDir, and the label

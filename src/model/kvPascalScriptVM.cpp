@@ -102,14 +102,16 @@ std::unique_ptr<TkvVar> VariableOf(const pascal::TGlobal& global) {
   auto var = std::make_unique<TkvVar>();
   var->SetName(global.name);
   switch (global.base) {
-    case TBaseType::Byte: case TBaseType::ShortInt: case TBaseType::Word:
-    case TBaseType::SmallInt: case TBaseType::Cardinal: case TBaseType::Integer:
-    case TBaseType::Int64:
-      var->SetInt64(global.i);
-      break;
-    case TBaseType::Single: case TBaseType::Double: case TBaseType::Extended:
-      var->SetDouble(static_cast<double>(global.r));
-      break;
+    case TBaseType::Byte:
+    case TBaseType::ShortInt:
+    case TBaseType::Word:
+    case TBaseType::SmallInt:
+    case TBaseType::Cardinal:
+    case TBaseType::Integer:
+    case TBaseType::Int64: var->SetInt64(global.i); break;
+    case TBaseType::Single:
+    case TBaseType::Double:
+    case TBaseType::Extended: var->SetDouble(static_cast<double>(global.r)); break;
     case TBaseType::String: var->SetString(global.s); break;
     case TBaseType::Char: var->SetString(AnsiString(1, static_cast<char>(global.i))); break;
     default: return nullptr;

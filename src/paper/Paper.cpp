@@ -26,8 +26,7 @@ std::unique_ptr<TPaperObject> CreatePaperObject(std::string_view typeName) {
       return std::unique_ptr<TPaperObject>(static_cast<TPaperObject*>(object.release()));
     }
   }
-  throw EBagError(
-      fmt::sprintf("Unknown paper object class: \"%s\".", Cp1251::ToUtf8(typeName)));
+  throw EBagError(fmt::sprintf("Unknown paper object class: \"%s\".", Cp1251::ToUtf8(typeName)));
 }
 
 }  // namespace

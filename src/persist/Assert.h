@@ -11,12 +11,12 @@ namespace kv {
 
 }  // namespace kv
 
-#define KV_ASSERT(condition)                                                            \
-  do {                                                                                  \
+#define KV_ASSERT(condition)                                                                \
+  do {                                                                                      \
     if (!(condition)) ::kv::RaiseAssertionFailure("Assertion failure", __FILE__, __LINE__); \
   } while (false)
 
-#define KV_ASSERT_MSG(condition, text)                                \
-  do {                                                                \
+#define KV_ASSERT_MSG(condition, text)                                       \
+  do {                                                                       \
     if (!(condition)) ::kv::RaiseAssertionFailure(text, __FILE__, __LINE__); \
   } while (false)

@@ -22,8 +22,7 @@ TBagReader::TBagReader(TStream& stream, int64_t available) : TBagProcessor(strea
 
   const int32_t totalSize = header.ReadInt32();
   if (totalSize < 4)
-    throw EBagError(
-        fmt::sprintf("Read error: bad total size %d (less than %d).", totalSize, 4));
+    throw EBagError(fmt::sprintf("Read error: bad total size %d (less than %d).", totalSize, 4));
   if (totalSize > header.Remaining())
     throw EBagError(fmt::sprintf("Read error: bad total size %d (greater than %d).", totalSize,
                                  header.Remaining()));
@@ -31,8 +30,8 @@ TBagReader::TBagReader(TStream& stream, int64_t available) : TBagProcessor(strea
   // TotalSize counts this field, so the data area and the pocket now lie within `available`.
   const int32_t dataSize = header.ReadInt32();
   if (dataSize < 0 || dataSize > totalSize - 4)
-    throw EBagError(fmt::sprintf("Read error: data size %d is out of range 0...%d.", dataSize,
-                                 totalSize - 4));
+    throw EBagError(
+        fmt::sprintf("Read error: data size %d is out of range 0...%d.", dataSize, totalSize - 4));
 
   total_size_ = totalSize;
   data_size_ = dataSize;
@@ -49,9 +48,10 @@ void TBagReader::Require(int32_t count) {
   KV_ASSERT(count >= 0);
   const int32_t remaining = Remaining();
   if (remaining < count)
-    throw EBagError(fmt::sprintf("Insufficient data when reading \"%s\": %d byte(s) needed, %d "
-                                 "available.",
-                                 Cp1251::ToUtf8(type_name_), count, remaining));
+    throw EBagError(
+        fmt::sprintf("Insufficient data when reading \"%s\": %d byte(s) needed, %d "
+                     "available.",
+                     Cp1251::ToUtf8(type_name_), count, remaining));
 }
 
 uint16_t TBagReader::ReadFormat() {

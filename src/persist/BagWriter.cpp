@@ -154,8 +154,7 @@ void TBagWriter::Commit() {
   const int64_t totalSize = recordEnd - DataStart() + 4;
   KV_ASSERT(dataEnd >= DataStart() && recordEnd >= dataEnd);
   if (totalSize > INT32_MAX)
-    throw EBagError(
-        fmt::sprintf("BagWriter.Commit: Record too large: %d bytes.", totalSize - 4));
+    throw EBagError(fmt::sprintf("BagWriter.Commit: Record too large: %d bytes.", totalSize - 4));
   stream.Seek(DataStart() - 8, TSeekOrigin::Beginning);
   WriteInt32(stream, static_cast<int32_t>(totalSize));
   WriteInt32(stream, static_cast<int32_t>(dataEnd - DataStart()));

@@ -43,24 +43,24 @@ class TBagWriter : public TBagProcessor {
 
   // Each operation records a sticker for the value (unless the pocket is omitted) and writes its
   // encoding. After Commit they fail with EBagError "BagWriter: Bad state %d.".
-  void WriteFormat(uint16_t version);                         // "FMT", unsigned 16-bit
-  void WriteInteger(int32_t value, std::string_view name);    // "INT", signed 32-bit
-  void WriteCardinal(uint32_t value, std::string_view name);  // "CRD", unsigned 32-bit
+  void WriteFormat(uint16_t version);                               // "FMT", unsigned 16-bit
+  void WriteInteger(int32_t value, std::string_view name);          // "INT", signed 32-bit
+  void WriteCardinal(uint32_t value, std::string_view name);        // "CRD", unsigned 32-bit
   void WriteString(const AnsiString& text, std::string_view name);  // "STR", string
   // "STS": count, then each string. An absent list is written as an empty one (count 0).
   void WriteStrings(const TStrings& list, std::string_view name);
-  void WriteByte(uint8_t value, std::string_view name);    // "BYT", 1 byte
-  void WriteWord(uint16_t value, std::string_view name);   // "WRD", unsigned 16-bit
-  void WriteBoolean(bool value, std::string_view name);    // "BLN", 1 byte: 0 or 1
-  void WriteInt64(int64_t value, std::string_view name);   // "I64", signed 64-bit
-  void WriteDouble(double value, std::string_view name);   // "DBL", IEEE 754 double
-  void WriteSingle(float value, std::string_view name);    // "SGL", IEEE 754 single
+  void WriteByte(uint8_t value, std::string_view name);   // "BYT", 1 byte
+  void WriteWord(uint16_t value, std::string_view name);  // "WRD", unsigned 16-bit
+  void WriteBoolean(bool value, std::string_view name);   // "BLN", 1 byte: 0 or 1
+  void WriteInt64(int64_t value, std::string_view name);  // "I64", signed 64-bit
+  void WriteDouble(double value, std::string_view name);  // "DBL", IEEE 754 double
+  void WriteSingle(float value, std::string_view name);   // "SGL", IEEE 754 single
   // "BIN": the source's size, then its whole content from the beginning, whatever its position.
   // The source is left at its end.
   void WriteBinary(TStream& source, std::string_view name);
-  void WriteOID(int64_t value, std::string_view name);         // "OID", signed 64-bit
-  void WriteSID(int64_t value, std::string_view name);         // "SID", signed 64-bit
-  void WriteDateTime(double value, std::string_view name);     // "DTM", days since 1899-12-30
+  void WriteOID(int64_t value, std::string_view name);      // "OID", signed 64-bit
+  void WriteSID(int64_t value, std::string_view name);      // "SID", signed 64-bit
+  void WriteDateTime(double value, std::string_view name);  // "DTM", days since 1899-12-30
 
   // Records a nested-record sticker named `name` and starts a nested record of `typeName` at the
   // current position, returning its writer (which inherits OmitPocket). The caller writes the

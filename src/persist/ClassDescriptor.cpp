@@ -56,8 +56,8 @@ const TPropertyDescriptor* TCategoryDescriptor::FindProperty(std::string_view na
 const TPropertyDescriptor& TCategoryDescriptor::GetProperty(std::string_view name) const {
   const TPropertyDescriptor* property = FindProperty(name);
   if (property == nullptr)
-    throw Exception(fmt::sprintf("Property \"%s\" not found in category \"%s\".", Utf8(name),
-                                 Utf8(name_)));
+    throw Exception(
+        fmt::sprintf("Property \"%s\" not found in category \"%s\".", Utf8(name), Utf8(name_)));
   return *property;
 }
 
@@ -93,8 +93,7 @@ const TCategoryDescriptor& TClassDescriptor::Categories(int index) const {
   return *categories_[static_cast<size_t>(index)];
 }
 
-std::unique_ptr<TClassDescriptor> ParseClassDescriptor(std::string_view name,
-                                                       std::string_view text,
+std::unique_ptr<TClassDescriptor> ParseClassDescriptor(std::string_view name, std::string_view text,
                                                        const TResourceSource& resources) {
   auto descriptor = std::make_unique<TClassDescriptor>(AnsiString(name));
   TCategoryDescriptor* category = nullptr;  // owned by `descriptor` once added
@@ -102,8 +101,8 @@ std::unique_ptr<TClassDescriptor> ParseClassDescriptor(std::string_view name,
     const std::string_view line = Trim(raw);
     if (line.empty() || line.front() == ';') return;
     if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-      auto opened = std::make_unique<TCategoryDescriptor>(
-          AnsiString(Trim(line.substr(1, line.size() - 2))));
+      auto opened =
+          std::make_unique<TCategoryDescriptor>(AnsiString(Trim(line.substr(1, line.size() - 2))));
       category = opened.get();
       descriptor->AddCategory(std::move(opened));
       return;

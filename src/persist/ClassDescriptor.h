@@ -105,8 +105,7 @@ inline constexpr std::string_view kBinaryPropertyValue = "$BINARY$";
 //
 // Fails with the duplicate-category or duplicate-property error of AddCategory/AddProperty, or
 // with "Resource %s not found" for a missing binary resource; nothing is returned then.
-std::unique_ptr<TClassDescriptor> ParseClassDescriptor(std::string_view name,
-                                                       std::string_view text,
+std::unique_ptr<TClassDescriptor> ParseClassDescriptor(std::string_view name, std::string_view text,
                                                        const TResourceSource& resources);
 
 // ParseClassDescriptor over the "CLASSINFO" resource named `name`. Fails with

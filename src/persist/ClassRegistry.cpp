@@ -70,8 +70,7 @@ const TClassDescriptor* TClassRegistry::FindDescriptor(std::string_view name) co
 
 const TClassDescriptor& TClassRegistry::GetDescriptor(std::string_view name) const {
   const TClassDescriptor* descriptor = FindDescriptor(name);
-  if (descriptor == nullptr)
-    throw Exception(fmt::sprintf("Class \"%s\" not found.", Utf8(name)));
+  if (descriptor == nullptr) throw Exception(fmt::sprintf("Class \"%s\" not found.", Utf8(name)));
   return *descriptor;
 }
 
@@ -101,8 +100,7 @@ void TClassRegistry::ListWithCategory(std::string_view category,
                                       std::vector<const TClassDescriptor*>& list) const {
   std::lock_guard guard(lock_);
   for (const auto& item : items_)
-    if (item->descriptor->FindCategory(category) != nullptr)
-      list.push_back(item->descriptor.get());
+    if (item->descriptor->FindCategory(category) != nullptr) list.push_back(item->descriptor.get());
 }
 
 const TClass& TClassRegistry::GetClass(std::string_view name) {
@@ -121,8 +119,7 @@ const TClass& TClassRegistry::GetClass(std::string_view name) {
   std::lock_guard guard(lock_);
   TClassRegistryItem* item = FindItem(name);  // items are never removed
   if (item->type == nullptr) item->type = provided;
-  if (item->type == nullptr)
-    throw Exception(fmt::sprintf("Can't load class \"%s\".", Utf8(name)));
+  if (item->type == nullptr) throw Exception(fmt::sprintf("Can't load class \"%s\".", Utf8(name)));
   return *item->type;
 }
 

@@ -103,8 +103,8 @@ bool DecimalsEqualWithin(std::string_view a, std::string_view b, std::string_vie
   if (!x || !y || !t) return false;
   if (t->IsZero()) return *x == *y;
   if (t->negative) return false;
-  const std::size_t scale = std::max(
-      {x->fractionDigits.size(), y->fractionDigits.size(), t->fractionDigits.size()});
+  const std::size_t scale =
+      std::max({x->fractionDigits.size(), y->fractionDigits.size(), t->fractionDigits.size()});
   const std::string mx = ScaledMagnitude(*x, scale);
   const std::string my = ScaledMagnitude(*y, scale);
   // Of opposite signs the distance is the sum of the magnitudes.

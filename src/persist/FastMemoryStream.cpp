@@ -78,12 +78,8 @@ int64_t TFastMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
       KV_ASSERT(offset >= 0);
       target = offset;
       break;
-    case TSeekOrigin::Current:
-      target = position_ + offset;
-      break;
-    case TSeekOrigin::End:
-      target = size_ + offset;
-      break;
+    case TSeekOrigin::Current: target = position_ + offset; break;
+    case TSeekOrigin::End: target = size_ + offset; break;
   }
   KV_ASSERT(target >= 0);
   position_ = target;

@@ -21,8 +21,8 @@ TInputStream::TInputStream(std::unique_ptr<TStream> source, int64_t allowed)
 
 void TInputStream::Need(int64_t count) {
   if (count > remaining_)
-    throw EReadError(fmt::sprintf("Insufficient data: %d byte(s) needed, %d available.", count,
-                                  remaining_));
+    throw EReadError(
+        fmt::sprintf("Insufficient data: %d byte(s) needed, %d available.", count, remaining_));
 }
 
 void TInputStream::Consume(int64_t count) {

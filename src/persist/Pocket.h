@@ -60,7 +60,7 @@ class TPocket {
   void WriteTo(TStream& stream) const;
 
  private:
-  std::string encoded_;        // the stickers as they are written
+  std::string encoded_;         // the stickers as they are written
   std::vector<size_t> starts_;  // where each sticker begins in encoded_
 };
 

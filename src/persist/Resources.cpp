@@ -19,8 +19,7 @@ class TEmbeddedResourceSource final : public TResourceSource {
 std::optional<std::string_view> FindResource(std::string_view type, std::string_view name) {
   // A hundred entries, looked up once per registered class at start-up: a scan is enough.
   for (const TResourceEntry& entry : EmbeddedResourceTable())
-    if (Cp1251::SameText(entry.name, name) && Cp1251::SameText(entry.type, type))
-      return entry.data;
+    if (Cp1251::SameText(entry.name, name) && Cp1251::SameText(entry.type, type)) return entry.data;
   return std::nullopt;
 }
 

@@ -73,15 +73,15 @@ bool Is(const TObject& object) {
 
 }  // namespace kv
 
-#define KV_CLASS(Self, Parent)                                                            \
- public:                                                                                  \
-  static const ::kv::TClass& StaticClass() {                                              \
-    static const ::kv::TClass descriptor{#Self, &Parent::StaticClass(),                   \
-                                         ::kv::detail::FactoryFor<Self>()};               \
-    return descriptor;                                                                    \
-  }                                                                                       \
-  const ::kv::TClass& ClassType() const override { return StaticClass(); }                \
-                                                                                          \
+#define KV_CLASS(Self, Parent)                                              \
+ public:                                                                    \
+  static const ::kv::TClass& StaticClass() {                                \
+    static const ::kv::TClass descriptor{#Self, &Parent::StaticClass(),     \
+                                         ::kv::detail::FactoryFor<Self>()}; \
+    return descriptor;                                                      \
+  }                                                                         \
+  const ::kv::TClass& ClassType() const override { return StaticClass(); }  \
+                                                                            \
  private:
 
 namespace kv {

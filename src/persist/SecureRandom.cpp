@@ -124,8 +124,8 @@ AnsiString MachineSeedText() {
   const auto memory = Platform::MemoryStatus();
   text += BytesToHex(std::string_view(reinterpret_cast<const char*>(memory.data()), memory.size()));
   text += '.';
-  text += fmt::format("{}.{}.{}.", Platform::TickCount(), Platform::ProcessId(),
-                      Platform::ThreadId());
+  text +=
+      fmt::format("{}.{}.{}.", Platform::TickCount(), Platform::ProcessId(), Platform::ThreadId());
   text += GuidToString(NewGuid());
   text += '.';
   // fmt writes the shortest text that reads back as the same number, with "." whatever the

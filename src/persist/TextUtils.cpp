@@ -123,8 +123,8 @@ AnsiString RemoveChar(std::string_view text, char c) {
   return result;
 }
 
-TReplaceResult ReplaceAll(std::string_view text, std::string_view oldText,
-                          std::string_view newText, bool exact) {
+TReplaceResult ReplaceAll(std::string_view text, std::string_view oldText, std::string_view newText,
+                          bool exact) {
   TReplaceResult result;
   if (oldText.empty()) {
     result.text = text;

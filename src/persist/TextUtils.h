@@ -29,8 +29,8 @@ struct TReplaceResult {
 // Replaces every occurrence of `oldText` from left to right, without overlaps. When `exact` is
 // false, letters match in either case (the Windows-1251 case rules). An empty `oldText`
 // replaces nothing.
-TReplaceResult ReplaceAll(std::string_view text, std::string_view oldText,
-                          std::string_view newText, bool exact);
+TReplaceResult ReplaceAll(std::string_view text, std::string_view oldText, std::string_view newText,
+                          bool exact);
 
 // Some character has a code above 32 (the text is not empty or blank).
 bool HasNonBlank(std::string_view text);
@@ -72,8 +72,8 @@ void AssignStrings(const TStrings& source, TStrings& target);
 AnsiString ShiftRegexBackReferences(std::string_view pattern);
 
 struct TWordPiece {
-  int start = 0;     // 1-based position of the piece's first character
-  AnsiString text;   // the piece itself, or empty when the texts were not asked for
+  int start = 0;    // 1-based position of the piece's first character
+  AnsiString text;  // the piece itself, or empty when the texts were not asked for
 };
 
 // Cuts the text for word wrapping: each piece is a run of non-separator characters followed by

@@ -121,8 +121,7 @@ void TCompressionStream::Finish() {
 
 // ---- TDecompressionStream ----
 
-TDecompressionStream::TDecompressionStream(TStream& source, bool raw)
-    : TCustomZlibStream(source) {
+TDecompressionStream::TDecompressionStream(TStream& source, bool raw) : TCustomZlibStream(source) {
   if (inflateInit2(zlib_.get(), raw ? kRawWindowBits : kZlibWindowBits) != Z_OK)
     RaiseDecompressionError();
 }

@@ -38,8 +38,8 @@ class TCustomZlibStream : public TStream {
   // Counts `count` uncompressed bytes, adding them to the CRC when it is kept.
   void Account(const void* bytes, int32_t count);
 
-  TStream& stream_;                     // the target or source; not owned
-  std::unique_ptr<z_stream_s> zlib_;    // owned; initialised by the subclass
+  TStream& stream_;                          // the target or source; not owned
+  std::unique_ptr<z_stream_s> zlib_;         // owned; initialised by the subclass
   std::unique_ptr<unsigned char[]> buffer_;  // kBufferSize bytes of compressed data
 
  private:

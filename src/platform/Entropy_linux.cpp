@@ -75,8 +75,9 @@ std::array<uint8_t, 32> MemoryStatus() {
   };
   const uint64_t total = info.totalram;
   const uint32_t load =
-      total == 0 ? 0 : static_cast<uint32_t>((total - std::min<uint64_t>(info.freeram, total)) *
-                                              100u / total);
+      total == 0
+          ? 0
+          : static_cast<uint32_t>((total - std::min<uint64_t>(info.freeram, total)) * 100u / total);
   const uint32_t fields[8] = {load,
                               kib(info.totalram),
                               kib(info.freeram),

@@ -55,8 +55,8 @@ double Now() {
   tm local{};
   localtime_r(&now.tv_sec, &local);
   // Local seconds since the Unix epoch, then shifted to the 1899-12-30 day count.
-  const double local_seconds = static_cast<double>(now.tv_sec + local.tm_gmtoff) +
-                               static_cast<double>(now.tv_nsec) / 1e9;
+  const double local_seconds =
+      static_cast<double>(now.tv_sec + local.tm_gmtoff) + static_cast<double>(now.tv_nsec) / 1e9;
   constexpr double kUnixEpochAsDays = 25569.0;  // 1970-01-01 in days since 1899-12-30
   return kUnixEpochAsDays + local_seconds / 86400.0;
 }

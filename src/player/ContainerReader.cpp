@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "persist/StreamIO.h"
-#include "player/ContainerFormat.h"
 #include "platform/Ripemd160.h"
+#include "player/ContainerFormat.h"
 
 namespace kv {
 

@@ -8,8 +8,8 @@
 #include "persist/FastMemoryStream.h"
 #include "persist/StreamIO.h"
 #include "persist/ZlibStream.h"
-#include "player/ContainerFormat.h"
 #include "platform/Ripemd160.h"
+#include "player/ContainerFormat.h"
 
 namespace kv {
 
@@ -51,12 +51,12 @@ void CheckRecord(const std::string& record, const char* type, const char* what) 
   try {
     TBagReader reader(stream, stream.Size());
     if (reader.TypeName() != type)
-      throw EContainerError(fmt::format("The {} is a \"{}\" record, not \"{}\".", what,
-                                        reader.TypeName(), type));
+      throw EContainerError(
+          fmt::format("The {} is a \"{}\" record, not \"{}\".", what, reader.TypeName(), type));
     const int64_t length = reader.DataStart() + reader.TotalSize() - 4;
     if (length != stream.Size())
-      throw EContainerError(fmt::format("The {} has {} bytes after its record.", what,
-                                        stream.Size() - length));
+      throw EContainerError(
+          fmt::format("The {} has {} bytes after its record.", what, stream.Size() - length));
   } catch (const EContainerError&) {
     throw;
   } catch (const Exception& e) {
@@ -94,8 +94,8 @@ void WriteContainer(TStream& player, const TContainerContents& contents, TStream
     WriteRecord(payload, contents.profileRecord);
     payload.Finish();
   }
-  const int64_t payloadLength = static_cast<int64_t>(kPayloadMarker.size()) + out.Written() -
-                                streamStart;
+  const int64_t payloadLength =
+      static_cast<int64_t>(kPayloadMarker.size()) + out.Written() - streamStart;
   if (payloadLength > UINT32_MAX) throw EContainerError("The test is too large for a container.");
   WriteUInt32(out, static_cast<uint32_t>(payloadLength));
   const TRipemd160Digest digest = out.Digest();

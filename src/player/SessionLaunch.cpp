@@ -35,8 +35,8 @@ std::unique_ptr<TkvLocalTestSessionConnector> ReadSession(
   if (titleSet) titleSet(title);
   auto profile = std::make_unique<TkvTestProfile>();
   ReadRecord(payload, *profile);
-  return std::make_unique<TkvLocalTestSessionConnector>(std::move(test), std::move(profile),
-                                                        true, true, TkvStudentData{}, presenter);
+  return std::make_unique<TkvLocalTestSessionConnector>(std::move(test), std::move(profile), true,
+                                                        true, TkvStudentData{}, presenter);
 }
 
 void RegisterProgramClasses() {

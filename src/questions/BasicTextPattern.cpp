@@ -125,8 +125,7 @@ float TBasicTextPattern::Match(const AnsiString& answer) const {
       if (!CompareWords(answerWords[i], patternWords[i])) return 0.0f;
     return quality_;
   }
-  return CompareWords(RemoveChar(answer, ' '), RemoveChar(criterion_text_, ' ')) ? quality_
-                                                                                 : 0.0f;
+  return CompareWords(RemoveChar(answer, ' '), RemoveChar(criterion_text_, ' ')) ? quality_ : 0.0f;
 }
 
 AnsiString TBasicTextPattern::GetCriterionText() const { return criterion_text_; }

@@ -17,8 +17,7 @@ TCompositeTextPattern::TCompositeTextPattern() = default;
 
 TCompositeTextPattern::~TCompositeTextPattern() { DestroyPatterns(std::move(patterns_)); }
 
-void TCompositeTextPattern::DestroyPatterns(
-    std::vector<std::unique_ptr<TTextPattern>>&& patterns) {
+void TCompositeTextPattern::DestroyPatterns(std::vector<std::unique_ptr<TTextPattern>>&& patterns) {
   std::vector<std::unique_ptr<TTextPattern>> pending = std::move(patterns);
   while (!pending.empty()) {
     std::unique_ptr<TTextPattern> pattern = std::move(pending.back());

@@ -8,8 +8,7 @@ namespace kv {
 
 void RegisterOrderingClasses(TClassRegistry& registry) {
   registry.RegisterClasses({
-      &ClassOf<TkvaltSpawnSequenceQuestion>(),
-      &ClassOf<TSequenceQuestion>(),
+      &ClassOf<TkvaltSpawnSequenceQuestion>(), &ClassOf<TSequenceQuestion>(),
       &ClassOf<TSequenceQuestionState>(),
       // TProblemPredicateVerifierForSequenceQuestion and TTextPredicateVerifierForSequenceQuestion,
       // the predicate verifiers of this question type, are registered here once they exist.

@@ -13,8 +13,8 @@ void TRegExpProcessor::Compile(std::string_view expression, bool caseSensitive, 
   KV_ASSERT_MSG(engine_ == nullptr, "Assertion failure: the expression is compiled already");
   // The expression is compiled even when it holds a code 0, so that its syntax errors are
   // still reported; such an expression just never matches.
-  engine_ = std::make_unique<TRegExpEngine>(expression, caseSensitive, authorLength,
-                                            prefixLengthPlusOne);
+  engine_ =
+      std::make_unique<TRegExpEngine>(expression, caseSensitive, authorLength, prefixLengthPlusOne);
   expression_has_code_zero_ = expression.find('\0') != std::string_view::npos;
 }
 

@@ -12,13 +12,9 @@ namespace kv {
 
 void RegisterTextInputClasses(TClassRegistry& registry) {
   registry.RegisterClasses({
-      &ClassOf<TBasicTextPattern>(),
-      &ClassOf<TCompositeTextPattern>(),
-      &ClassOf<TkvaltSpawnSimpleQuestion>(),
-      &ClassOf<TRegExpProcessor>(),
-      &ClassOf<TRegExpTextPattern>(),
-      &ClassOf<TSimpleQuestion>(),
-      &ClassOf<TSimpleQuestionState>(),
+      &ClassOf<TBasicTextPattern>(), &ClassOf<TCompositeTextPattern>(),
+      &ClassOf<TkvaltSpawnSimpleQuestion>(), &ClassOf<TRegExpProcessor>(),
+      &ClassOf<TRegExpTextPattern>(), &ClassOf<TSimpleQuestion>(), &ClassOf<TSimpleQuestionState>(),
       // TProblemPredicateVerifierForSimpleQuestion and TTextPredicateVerifierForSimpleQuestion,
       // the predicate verifiers of this question type, are registered here once they exist.
   });

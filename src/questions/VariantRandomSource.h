@@ -17,7 +17,9 @@ class TVariantRandomSource {
  public:
   const TRandomBelow& Get() const { return source_; }
   // Null gives back the secure source.
-  void Set(TRandomBelow source) { source_ = source ? std::move(source) : TRandomBelow(RandomBelow); }
+  void Set(TRandomBelow source) {
+    source_ = source ? std::move(source) : TRandomBelow(RandomBelow);
+  }
 
  private:
   TRandomBelow source_ = RandomBelow;

@@ -58,7 +58,8 @@ void TkvLocalTestSessionConnector::GetStage(TkvTestStage& stage) {
   }
 }
 
-void TkvLocalTestSessionConnector::GetQuestions(std::vector<std::unique_ptr<TQuestion>>& questions) {
+void TkvLocalTestSessionConnector::GetQuestions(
+    std::vector<std::unique_ptr<TQuestion>>& questions) {
   const bool weightsShown = profile_->Configuration().WeightsAvailable;
   for (int i = 0; i < plan_->Count(); ++i) {
     std::unique_ptr<TQuestion> question = BuildQuestion(i);
@@ -112,8 +113,8 @@ std::unique_ptr<TkvSessionOutcome> TkvLocalTestSessionConnector::BuildOutcome() 
   return outcome;
 }
 
-bool TkvLocalTestSessionConnector::Finish(bool showResults,
-                                          const std::vector<std::unique_ptr<TQuestion>>& questions) {
+bool TkvLocalTestSessionConnector::Finish(
+    bool showResults, const std::vector<std::unique_ptr<TQuestion>>& questions) {
   std::unique_ptr<TkvSessionOutcome> outcome;
   if (stand_alone_) {
     outcome = BuildOutcome();

@@ -29,7 +29,8 @@ class TkvSessionSlot {
   void SetRightAnswer(std::unique_ptr<TQuestionState>&& state) { Replace(right_answer_, state); }
 
  private:
-  static void Replace(std::unique_ptr<TQuestionState>& slot, std::unique_ptr<TQuestionState>& state) {
+  static void Replace(std::unique_ptr<TQuestionState>& slot,
+                      std::unique_ptr<TQuestionState>& state) {
     if (slot != state) slot = std::move(state);
   }
 

@@ -19,9 +19,9 @@ class TkvStudentQuestionResult : public TSolidInterfacedObject, public IBagStora
   KV_CLASS(TkvStudentQuestionResult, TSolidInterfacedObject)
 
  public:
-  int32_t Weight = 1;        // 1 when withheld
-  float PartRight = 0;       // the grade; -1 not answered; 0 when withheld
-  int32_t SectionIndex = -1; // into the result's section results; -1 not shown
+  int32_t Weight = 1;         // 1 when withheld
+  float PartRight = 0;        // the grade; -1 not answered; 0 when withheld
+  int32_t SectionIndex = -1;  // into the result's section results; -1 not shown
 
   const TQuestionState* EmptyAnswer() const { return empty_answer_.get(); }
   const TQuestionState* UserAnswer() const { return user_answer_.get(); }

@@ -62,7 +62,8 @@ std::unique_ptr<TkvStudentSessionResult> TkvStudentSessionResult::Build(
   const double weightRight = outcome.WeightRight();
   const double fraction = weightRight / static_cast<double>(totalWeight);
   result->QuestionCount = outcome.Count();
-  if (policy.TotalMarkAvailable) result->Mark = profile.MarkScale().MarkFor(static_cast<float>(fraction));
+  if (policy.TotalMarkAvailable)
+    result->Mark = profile.MarkScale().MarkFor(static_cast<float>(fraction));
   if (policy.TotalWeightRightAvailable) {
     result->WeightTotal = static_cast<int32_t>(totalWeight);
     result->WeightRight = weightRight;
@@ -99,7 +100,8 @@ std::unique_ptr<TkvStudentSessionResult> TkvStudentSessionResult::Build(
     }
     section->QuestionCount += 1;
     section->WeightTotal += slot.Weight;
-    if (line->UserAnswer()) section->WeightRight += static_cast<double>(slot.Weight) * slot.PartRight;
+    if (line->UserAnswer())
+      section->WeightRight += static_cast<double>(slot.Weight) * slot.PartRight;
     placeOfQuestion.push_back(place);
     result->question_results_.push_back(std::move(line));
   }

@@ -33,12 +33,12 @@ class TkvStudentSessionResult : public TSolidInterfacedObject, public IBagStorab
   AnsiString MiddleName;
   AnsiString GroupName;
   AnsiString TestName;
-  double RegDate = 0;        // when the result was made, local time (days since 1899-12-30)
-  float PartRight = 0;       // weight right / total weight; 0 when withheld
-  AnsiString Mark;           // empty when withheld or without a mark scale
-  int32_t QuestionCount = 0; // planned questions; 0 when no results are available
-  double WeightRight = 0;    // 0 when withheld
-  int32_t WeightTotal = 0;   // 0 when withheld
+  double RegDate = 0;         // when the result was made, local time (days since 1899-12-30)
+  float PartRight = 0;        // weight right / total weight; 0 when withheld
+  AnsiString Mark;            // empty when withheld or without a mark scale
+  int32_t QuestionCount = 0;  // planned questions; 0 when no results are available
+  double WeightRight = 0;     // 0 when withheld
+  int32_t WeightTotal = 0;    // 0 when withheld
 
   int QuestionResultCount() const { return static_cast<int>(question_results_.size()); }
   const TkvStudentQuestionResult& QuestionResults(int index) const;
@@ -48,7 +48,8 @@ class TkvStudentSessionResult : public TSolidInterfacedObject, public IBagStorab
 
   // The result of a session of `test` under `profile` with `outcome`, gated by the profile's
   // result policy. The student's names, the test name and the date are the caller's to fill.
-  static std::unique_ptr<TkvStudentSessionResult> Build(TkvTest& test, const TkvTestProfile& profile,
+  static std::unique_ptr<TkvStudentSessionResult> Build(TkvTest& test,
+                                                        const TkvTestProfile& profile,
                                                         const TkvSessionOutcome& outcome);
 
   void Save(TBagWriter& writer) const override;

@@ -15,9 +15,9 @@ namespace kv {
 struct TQuestionInfo {
   static constexpr uint32_t kAnswered = 1;  // bit 0, set by the window
 
-  int32_t Weight = 1;      // the plan weight when the student may see weights, else 1
+  int32_t Weight = 1;  // the plan weight when the student may see weights, else 1
   uint32_t Flags = 0;
-  float PartRight = -1;    // the grade as last reported; -1 unknown or hidden
+  float PartRight = -1;  // the grade as last reported; -1 unknown or hidden
 
   bool Answered() const { return (Flags & kAnswered) != 0; }
 };
@@ -31,8 +31,8 @@ class TkvTestStage {
   void ClearInfos() { infos_.clear(); }
   void AddInfo(const TQuestionInfo& info) { infos_.push_back(info); }
 
-  double TimeLeft = -1;       // days; -1 no limit
-  int32_t CurrentIndex = 0;   // the plan position shown
+  double TimeLeft = -1;      // days; -1 no limit
+  int32_t CurrentIndex = 0;  // the plan position shown
   bool EditableAnswers = false;
   double TimeLimit = -1;      // days; -1 no limit
   float TotalPartRight = -1;  // the running result; -1 hidden

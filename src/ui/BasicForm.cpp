@@ -38,9 +38,7 @@ void TBasicForm::changeEvent(QEvent* event) {
   if (!shell) return;
   switch (event->type()) {
     case QEvent::WindowTitleChange:
-    case QEvent::WindowIconChange:
-      shell->UpdateDocumentButton(this);
-      break;
+    case QEvent::WindowIconChange: shell->UpdateDocumentButton(this); break;
     case QEvent::WindowStateChange: {
       const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(event)->oldState();
       const bool wasMinimized = before.testFlag(Qt::WindowMinimized);
@@ -50,8 +48,7 @@ void TBasicForm::changeEvent(QEvent* event) {
         shell->DocumentRestored(this);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

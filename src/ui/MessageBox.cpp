@@ -26,46 +26,32 @@ TBoxButton DefaultButton(const TBoxRequest& request) {
 
 QMessageBox::Icon ToQtIcon(TBoxIcon icon) {
   switch (icon) {
-    case TBoxIcon::Information:
-      return QMessageBox::Information;
-    case TBoxIcon::Warning:
-      return QMessageBox::Warning;
-    case TBoxIcon::Error:
-      return QMessageBox::Critical;
-    case TBoxIcon::Question:
-      return QMessageBox::Question;
+    case TBoxIcon::Information: return QMessageBox::Information;
+    case TBoxIcon::Warning: return QMessageBox::Warning;
+    case TBoxIcon::Error: return QMessageBox::Critical;
+    case TBoxIcon::Question: return QMessageBox::Question;
   }
   return QMessageBox::NoIcon;
 }
 
 QMessageBox::StandardButton ToQtButton(TBoxButton button) {
   switch (button) {
-    case TBoxButton::Ok:
-      return QMessageBox::Ok;
-    case TBoxButton::Cancel:
-      return QMessageBox::Cancel;
-    case TBoxButton::Yes:
-      return QMessageBox::Yes;
-    case TBoxButton::No:
-      return QMessageBox::No;
-    case TBoxButton::None:
-      break;
+    case TBoxButton::Ok: return QMessageBox::Ok;
+    case TBoxButton::Cancel: return QMessageBox::Cancel;
+    case TBoxButton::Yes: return QMessageBox::Yes;
+    case TBoxButton::No: return QMessageBox::No;
+    case TBoxButton::None: break;
   }
   return QMessageBox::NoButton;
 }
 
 TBoxButton FromQtButton(int button) {
   switch (button) {
-    case QMessageBox::Ok:
-      return TBoxButton::Ok;
-    case QMessageBox::Cancel:
-      return TBoxButton::Cancel;
-    case QMessageBox::Yes:
-      return TBoxButton::Yes;
-    case QMessageBox::No:
-      return TBoxButton::No;
-    default:
-      return TBoxButton::None;
+    case QMessageBox::Ok: return TBoxButton::Ok;
+    case QMessageBox::Cancel: return TBoxButton::Cancel;
+    case QMessageBox::Yes: return TBoxButton::Yes;
+    case QMessageBox::No: return TBoxButton::No;
+    default: return TBoxButton::None;
   }
 }
 

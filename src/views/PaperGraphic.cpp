@@ -79,14 +79,10 @@ struct TPngHeader {
   int Channels() const {
     switch (colour_type) {
       case 0:
-      case 3:
-        return 1;
-      case 2:
-        return 3;
-      case 4:
-        return 2;
-      default:
-        return 4;  // 6
+      case 3: return 1;
+      case 2: return 3;
+      case 4: return 2;
+      default: return 4;  // 6
     }
   }
   int64_t RowBytes(int64_t pixels) const { return (pixels * Channels() * bit_depth + 7) / 8; }
@@ -100,16 +96,12 @@ bool ValidHeader(const TPngHeader& header, std::string_view data) {
     return false;
   const int depth = header.bit_depth;
   switch (header.colour_type) {
-    case 0:
-      return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
-    case 3:
-      return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
     case 2:
     case 4:
-    case 6:
-      return depth == 8 || depth == 16;
-    default:
-      return false;
+    case 6: return depth == 8 || depth == 16;
+    default: return false;
   }
 }
 

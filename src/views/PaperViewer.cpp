@@ -405,12 +405,9 @@ void TPaperViewer::SetScrollPosition(int position) {
 std::optional<int> TPaperViewer::LineUpTarget(int offset) const {
   int index = -1;
   switch (FindLine(offset, index)) {
-    case TLineSearch::AboveContent:
-      return 0;
-    case TLineSearch::BelowContent:
-      return std::nullopt;
-    case TLineSearch::Found:
-      break;
+    case TLineSearch::AboveContent: return 0;
+    case TLineSearch::BelowContent: return std::nullopt;
+    case TLineSearch::Found: break;
   }
   const TPaperLine& line = lines_[static_cast<size_t>(index)];
   if (line.Top < offset) return line.Top;
@@ -423,12 +420,9 @@ std::optional<int> TPaperViewer::LineDownTarget(int offset) const {
   const int end = content_height_ + TrailingLineFeedHeight() - page;
   int index = -1;
   switch (FindLine(bottom_edge, index)) {
-    case TLineSearch::AboveContent:
-      return std::nullopt;
-    case TLineSearch::BelowContent:
-      return end;
-    case TLineSearch::Found:
-      break;
+    case TLineSearch::AboveContent: return std::nullopt;
+    case TLineSearch::BelowContent: return end;
+    case TLineSearch::Found: break;
   }
   // A line's bottom is its last pixel row, like the bottom edge.
   const auto bottom_of = [this](int i) {
@@ -572,18 +566,13 @@ void TPaperViewer::PaintFrame(QPainter& painter) {
 
 bool TPaperViewer::event(QEvent* event) {
   switch (event->type()) {
-    case QEvent::ParentChange:
-      InvalidateLayout();
-      break;
-    case QEvent::FontChange:
-      InvalidateBlocks();
-      break;
+    case QEvent::ParentChange: InvalidateLayout(); break;
+    case QEvent::FontChange: InvalidateBlocks(); break;
     case QEvent::StyleChange:
       PlaceScrollBar();
       InvalidateLayout();
       break;
-    default:
-      break;
+    default: break;
   }
   return QWidget::event(event);
 }
@@ -683,11 +672,8 @@ void TPaperViewer::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_Up:
-    case Qt::Key_Down:
-      event->accept();
-      return;
-    default:
-      QWidget::keyPressEvent(event);
+    case Qt::Key_Down: event->accept(); return;
+    default: QWidget::keyPressEvent(event);
   }
 }
 

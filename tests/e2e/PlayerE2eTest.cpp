@@ -24,13 +24,12 @@
 #include <thread>
 #include <vector>
 
-
 #include "model/kvTest.h"
 #include "model/kvTestProfile.h"
 #include "paper/Paper.h"
 #include "persist/BagWriter.h"
-#include "persist/ObjectStreaming.h"
 #include "persist/FastMemoryStream.h"
+#include "persist/ObjectStreaming.h"
 #include "persist/ReadOnlyFileStream.h"
 #include "platform/Ripemd160.h"
 #include "player/ContainerFormat.h"
@@ -253,7 +252,8 @@ std::string GoodPlayer(const std::string& playerPath, const AnsiString& title,
 
 // The uncompressed payload: the title, then the two length-prefixed records. The container
 // writer refuses damaged records, so players carrying them are assembled from this.
-std::string RawPayload(const std::string& title, const std::string& test, const std::string& profile) {
+std::string RawPayload(const std::string& title, const std::string& test,
+                       const std::string& profile) {
   std::string payload;
   for (const std::string* part : {&title, &test, &profile}) {
     const auto length = static_cast<int32_t>(part->size());
@@ -423,9 +423,11 @@ TEST_F(PlayerE2eTest, DamagedFilesShowTheirOneErrorAndExit) {
       {"a 101-byte title", PlayerAround(player_bytes_, Compress(TitlePayload(101))),
        "String size 101 is out of range 0...100."},
       {"a damaged test record",
-       PlayerAround(player_bytes_, Compress(RawPayload("title", DamagedTestRecord(), ProfileRecord()))),
+       PlayerAround(player_bytes_,
+                    Compress(RawPayload("title", DamagedTestRecord(), ProfileRecord()))),
        "Incorrect object data block."},
-      {"a newer profile format", GoodPlayer(KV_PLAYER_PATH, "title", TestRecord(), ProfileRecord(2)),
+      {"a newer profile format",
+       GoodPlayer(KV_PLAYER_PATH, "title", TestRecord(), ProfileRecord(2)),
        "Неизвестный формат данных. Для работы с этим файлом нужно установить обновленную версию "
        "программы."},
       {"a test with no usable question", GoodPlayer(KV_PLAYER_PATH, "title", TestRecord(2, true)),

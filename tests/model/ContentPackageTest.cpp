@@ -141,8 +141,7 @@ TEST(ContentPackageTest, BadItemIndex) {
   AddItem(package, "b");
   EXPECT_EQ("ContentPackage: Bad item index 2 (count = 2).", ErrorOf([&] { package.Items(2); }));
   const TContentPackage& constant = package;
-  EXPECT_EQ("ContentPackage: Bad item index -1 (count = 2).",
-            ErrorOf([&] { constant.Items(-1); }));
+  EXPECT_EQ("ContentPackage: Bad item index -1 (count = 2).", ErrorOf([&] { constant.Items(-1); }));
 }
 
 TEST(ContentPackageTest, ChangesOfItemsReachThePackage) {

@@ -134,8 +134,8 @@ TEST(LabelExpressionTest, EvaluatesWithNotTightestThenAndThenOr) {
 }
 
 TEST(LabelExpressionTest, SyntaxErrorsNameTheWholeExpression) {
-  const std::string_view invalid[] = {"", "   ", "A |", "(A", "A)", "--A", "|A",
-                                      "()", "-", "A ||B", "(A))", ")A", "A (B | -)"};
+  const std::string_view invalid[] = {"",   "   ", "A |",   "(A",   "A)", "--A",      "|A",
+                                      "()", "-",   "A ||B", "(A))", ")A", "A (B | -)"};
   for (std::string_view expression : invalid) {
     bool parseError = false;
     EXPECT_EQ("Ошибочное выражение: \"" + std::string(expression) + "\".",

@@ -74,8 +74,8 @@ using testutil::ErrorOf;
 using testutil::kUnknownFormat;
 using testutil::LoadRecord;
 using testutil::RecordOf;
-using testutil::TCountingListener;
 using testutil::RunOnProgramSizedStack;
+using testutil::TCountingListener;
 
 // Text of a UTF-8 literal as model text (Windows-1251).
 AnsiString Ansi(std::string_view utf8);

@@ -40,7 +40,7 @@ TEST(MarkScaleTest, LooksUpTheLastItemNotAboveTheShare) {
   const struct {
     float share;
     const char* mark;
-  } cases[] = {{-0.5f, "2"}, {0, "2"}, {0.49f, "2"}, {0.5f, "3"},
+  } cases[] = {{-0.5f, "2"}, {0, "2"},    {0.49f, "2"}, {0.5f, "3"},
                {0.89f, "4"}, {0.9f, "5"}, {1.0f, "5"}};
   for (const auto& c : cases) EXPECT_EQ(c.mark, scale.MarkFor(c.share)) << c.share;
 
@@ -89,8 +89,9 @@ TEST(MarkScaleTest, RecordRoundTripAndBadRecords) {
     });
   };
   EXPECT_EQ(kUnknownFormat, ErrorOf([&] { LoadRecord(withItems(2, 0, {}), copy); }));
-  EXPECT_EQ(kInvalidScale,
-            ErrorOf([&] { LoadRecord(withItems(1, 2, Scale({{"a", 0.5f}, {"b", 1}})), copy); }));
+  EXPECT_EQ(kInvalidScale, ErrorOf([&] {
+              LoadRecord(withItems(1, 2, Scale({{"a", 0.5f}, {"b", 1}})), copy);
+            }));
   EXPECT_EQ(kInvalidScale, ErrorOf([&] { LoadRecord(withItems(1, -1, {}), copy); }));
   EXPECT_EQ(scale.Items(), copy.Items()) << "a failed load keeps the items";
   EXPECT_EQ(0, copy.ModifyLockCount());
@@ -133,7 +134,8 @@ TEST(WorkConfigurationTest, RecordVersions) {
       w.WriteBoolean(true, "ClientBrowsableQuestions");
     });
   };
-  for (const auto& [format, extra] : {std::pair{uint16_t{1}, true}, std::pair{uint16_t{2}, false}}) {
+  for (const auto& [format, extra] :
+       {std::pair{uint16_t{1}, true}, std::pair{uint16_t{2}, false}}) {
     TkvWorkConfiguration loaded;
     loaded.LabelExpression().SetText("X");
     loaded.UseLabelExpression = true;

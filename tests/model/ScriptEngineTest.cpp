@@ -44,22 +44,21 @@ TEST_F(ScriptEngineTest, DefaultScriptYieldsNoVariables) {
 }
 
 TEST_F(ScriptEngineTest, GlobalsOfSimpleTypesBecomeVariablesInDeclarationOrder) {
-  EXPECT_EQ((std::vector<std::string>{"b=i:200", "sh=i:-100", "w=i:65535", "sm=i:-32768",
-                                      "c=i:4294967295", "n=i:-7", "big=i:-9223372036854775808",
-                                      "f=d:0,5", "x=d:0,3", "y=d:-2", "r=d:1,235", "e=d:2,5",
-                                      "s=s:Привет", "ch=s:Я", "sub=i:3"}),
-            RunScript({"type TColor = (Red, Green); TRec = record A: Integer; end;",
-                       "var b: Byte; sh: ShortInt; w: Word; sm: SmallInt; c: Cardinal;",
-                       "  n: Integer; big: Int64; f: Single; x: Double; y: Real; r: Double;",
-                       "  e: Extended; s: String; ch: Char; sub: 1..10;",
-                       "  flag: Boolean; color: TColor; bits: set of Byte;",
-                       "  arr: array[1..2] of Integer; rec: TRec; dyn: array of Integer;",
-                       "begin",
-                       "  b := 200; sh := -100; w := 65535; sm := -32768; c := 4294967295;",
-                       "  n := -7; big := -9223372036854775807 - 1; f := 0.5;",
-                       "  x := 0.1 + 0.2; y := -2.0; r := 1.23456; e := 2.5;",
-                       "  s := 'Привет'; ch := 'Я'; sub := 3; flag := True; color := Green;",
-                       "end."}));
+  EXPECT_EQ(
+      (std::vector<std::string>{"b=i:200", "sh=i:-100", "w=i:65535", "sm=i:-32768",
+                                "c=i:4294967295", "n=i:-7", "big=i:-9223372036854775808", "f=d:0,5",
+                                "x=d:0,3", "y=d:-2", "r=d:1,235", "e=d:2,5", "s=s:Привет", "ch=s:Я",
+                                "sub=i:3"}),
+      RunScript({"type TColor = (Red, Green); TRec = record A: Integer; end;",
+                 "var b: Byte; sh: ShortInt; w: Word; sm: SmallInt; c: Cardinal;",
+                 "  n: Integer; big: Int64; f: Single; x: Double; y: Real; r: Double;",
+                 "  e: Extended; s: String; ch: Char; sub: 1..10;",
+                 "  flag: Boolean; color: TColor; bits: set of Byte;",
+                 "  arr: array[1..2] of Integer; rec: TRec; dyn: array of Integer;", "begin",
+                 "  b := 200; sh := -100; w := 65535; sm := -32768; c := 4294967295;",
+                 "  n := -7; big := -9223372036854775807 - 1; f := 0.5;",
+                 "  x := 0.1 + 0.2; y := -2.0; r := 1.23456; e := 2.5;",
+                 "  s := 'Привет'; ch := 'Я'; sub := 3; flag := True; color := Green;", "end."}));
 }
 
 TEST_F(ScriptEngineTest, BooleanOnlyGlobalYieldsNothing) {
@@ -68,13 +67,11 @@ TEST_F(ScriptEngineTest, BooleanOnlyGlobalYieldsNothing) {
 }
 
 TEST_F(ScriptEngineTest, HostFunctions) {
-  EXPECT_EQ((std::vector<std::string>{"r1=i:3", "r2=i:-3", "r3=i:0", "r4=i:1", "r5=i:-1",
-                                      "f1=s:2", "f2=s:3,14", "f3=s:0,1", "f4=s:3",
-                                      "f5=s:-0,125", "p=d:1024", "q=d:0,5", "z=d:1",
-                                      "ex=d:2,718", "l=d:2", "m=s:OK"}),
+  EXPECT_EQ((std::vector<std::string>{"r1=i:3", "r2=i:-3", "r3=i:0", "r4=i:1", "r5=i:-1", "f1=s:2",
+                                      "f2=s:3,14", "f3=s:0,1", "f4=s:3", "f5=s:-0,125", "p=d:1024",
+                                      "q=d:0,5", "z=d:1", "ex=d:2,718", "l=d:2", "m=s:OK"}),
             RunScript({"var r1, r2, r3, r4, r5: Int64; f1, f2, f3, f4, f5: String;",
-                       "  p, q, z, ex, l: Extended; m: String;",
-                       "begin",
+                       "  p, q, z, ex, l: Extended; m: String;", "begin",
                        "  r1 := Round(2.5); r2 := Round(-2.5); r3 := Round(0);",
                        "  r4 := Round(1.4999); r5 := Round(-0.5000001);",
                        "  f1 := FloatToString(2, 0); f2 := FloatToString(3.14159, 2);",
@@ -82,8 +79,7 @@ TEST_F(ScriptEngineTest, HostFunctions) {
                        "  f5 := FloatToString(-0.125, 3);",
                        "  p := Power(2, 10); q := Power(4, -0.5); z := Power(0, 0);",
                        "  ex := Exp(1); l := Ln(Exp(2));",
-                       "  try Error('boom') except m := 'OK' end;",
-                       "end."}));
+                       "  try Error('boom') except m := 'OK' end;", "end."}));
 }
 
 TEST_F(ScriptEngineTest, RandomBelowTwoIsZeroWithoutDrawing) {
@@ -99,14 +95,11 @@ TEST_F(ScriptEngineTest, RandomStaysInItsRange) {
   // 400 draws below 4 meet every value; the fractions stay in [0, 1).
   EXPECT_EQ((std::vector<std::string>{"seen=s:1111", "bad=i:0", "i=i:0", "r=i:0", "x=d:0"}),
             RunScript({"var seen: String; bad, i, r: Integer; x: Extended;", "begin",
-                       "  seen := '0000';",
-                       "  for i := 1 to 400 do begin",
+                       "  seen := '0000';", "  for i := 1 to 400 do begin",
                        "    r := Random(4); if (r < 0) or (r > 3) then bad := bad + 1",
                        "    else seen[r + 1] := '1';",
                        "    x := RandomFloat; if (x < 0) or (x >= 1) then bad := bad + 1;",
-                       "  end;",
-                       "  i := 0; r := 0; x := 0;",
-                       "end."}));
+                       "  end;", "  i := 0; r := 0; x := 0;", "end."}));
 }
 
 TEST_F(ScriptEngineTest, ErrorsAreWrappedInTheScriptMessages) {
@@ -156,24 +149,27 @@ TEST_F(ScriptEngineTest, EndlessLoopEndsAtTheTimeLimit) {
   const std::string counted = ErrorOfScript(
       {"var i, j: Integer;", "begin", "", "", "  for i := 0 to MaxInt do j := i;", "end."});
   TkvPascalScriptVM::SetTimeLimitForTesting(TkvPascalScriptVM::kDefaultTimeLimit);
-  EXPECT_EQ("Ошибка выполнения сценария:\r\nLine 3: "
-            "Превышено допустимое время выполнения сценария.",
-            loop);
-  EXPECT_EQ("Ошибка выполнения сценария:\r\nLine 1: "
-            "Превышено допустимое время выполнения сценария.",
-            oneLine);
-  EXPECT_EQ("Ошибка выполнения сценария:\r\nLine 5: "
-            "Превышено допустимое время выполнения сценария.",
-            counted);
+  EXPECT_EQ(
+      "Ошибка выполнения сценария:\r\nLine 3: "
+      "Превышено допустимое время выполнения сценария.",
+      loop);
+  EXPECT_EQ(
+      "Ошибка выполнения сценария:\r\nLine 1: "
+      "Превышено допустимое время выполнения сценария.",
+      oneLine);
+  EXPECT_EQ(
+      "Ошибка выполнения сценария:\r\nLine 5: "
+      "Превышено допустимое время выполнения сценария.",
+      counted);
 }
 
 TEST_F(ScriptEngineTest, IntegerArithmeticWrapsAt32Bits) {
-  EXPECT_EQ((std::vector<std::string>{"a=i:-2147483648", "b=i:2147483647", "c=i:-3",
-                                      "d=i:2147483648"}),
-            RunScript({"var a, b, c: Integer; d: Int64;", "begin",
-                       "  a := 2147483647; a := a + 1;", "  b := a - 1;",
-                       "  c := a; c := c + b; c := c + b; c := c + b; c := c + b + b + 2;",
-                       "  d := 2147483647; d := d + 1;", "end."}));
+  EXPECT_EQ(
+      (std::vector<std::string>{"a=i:-2147483648", "b=i:2147483647", "c=i:-3", "d=i:2147483648"}),
+      RunScript({"var a, b, c: Integer; d: Int64;", "begin", "  a := 2147483647; a := a + 1;",
+                 "  b := a - 1;",
+                 "  c := a; c := c + b; c := c + b; c := c + b; c := c + b + b + 2;",
+                 "  d := 2147483647; d := d + 1;", "end."}));
 }
 
 TEST_F(ScriptEngineTest, RunChecksWhatItIsGiven) {

@@ -20,12 +20,8 @@ namespace {
 
 // k in 2..5, a in 1..7, b = k * a.
 const TStrings kDrawScript = {
-    "var k, a, b: Integer;",
-    "begin",
-    "  k := Random(4) + 2;",
-    "  a := Random(7) + 1;",
-    "  b := k * a;",
-    "end.",
+    "var k, a, b: Integer;", "begin",         "  k := Random(4) + 2;",
+    "  a := Random(7) + 1;", "  b := k * a;", "end.",
 };
 
 class ScriptModifierTest : public ::testing::Test {

@@ -42,14 +42,8 @@ class TFailingStream : public TStream {
 // A GPO record of the current format with the given picture block and source fields.
 std::string GPORecord(std::string_view data, std::string_view sourceData, uint32_t crc,
                       int32_t size) {
-  return bagtest::Record("GPO", Bytes()
-                                    .U16(1)
-                                    .U16(2)
-                                    .Str(data)
-                                    .Str("")
-                                    .Str(sourceData)
-                                    .I32(crc)
-                                    .I32(size));
+  return bagtest::Record(
+      "GPO", Bytes().U16(1).U16(2).Str(data).Str("").Str(sourceData).I32(crc).I32(size));
 }
 
 TEST(GPOTest, TheImageIsItsFormatNameAndTheRestOfTheStream) {
@@ -109,7 +103,7 @@ TEST(GPOTest, AFailedSetImageLeavesNoPictureAndIsStillReported) {
 TEST(GPOTest, ADamagedFormatNameLengthFailsOnReading) {
   TGPO picture;
   LoadRecord(GPORecord(Bytes().I32(200).Raw("PngObject"), std::string("\x03\x00", 2), 0, 0),
-            picture);
+             picture);
   AnsiString format;
   TFastMemoryStream target;
   EXPECT_EQ("String size 200 is out of range 0...100.",
@@ -127,9 +121,9 @@ TEST(GPOTest, SourceDataIsKeptCompressedWithItsCrc) {
     picture.SetSourceData(bytes);
     EXPECT_TRUE(picture.HasSourceData());
     EXPECT_EQ(static_cast<int32_t>(bytes.size()), picture.SourceSize());
-    EXPECT_EQ(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()),
-                    static_cast<uInt>(bytes.size())),
-              picture.SourceCrc32());
+    EXPECT_EQ(
+        crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())),
+        picture.SourceCrc32());
     EXPECT_EQ(bytes, picture.GetSourceData());
   }
 }

@@ -53,28 +53,28 @@ TEST(PaperRecordTest, RecordsWithoutPocketHoldTheValuesInOrder) {
       2, {TPORecord("ab"), ObjectRecord("LPO", 1, 1),
           ObjectRecord("GPO", 1, 2,
                        Bytes()
-                           .Str(picture)          // Data
-                           .Str("")               // SourceFormat
+                           .Str(picture)                     // Data
+                           .Str("")                          // SourceFormat
                            .Str(std::string("\x03\x00", 2))  // SourceData: deflate of nothing
-                           .I32(0)                // SourceCrc32
-                           .I32(0))});            // SourceSize
+                           .I32(0)                           // SourceCrc32
+                           .I32(0))});                       // SourceSize
   EXPECT_EQ(expected, RecordOf(*paper, true));
 }
 
 TEST(PaperRecordTest, ThePocketNamesEveryValue) {
   auto paper = MakePaper("[ab]");
-  const std::string run = bagtest::Record(
-      "TPO", Bytes().U16(1).U16(1).Str("ab"),
-      bagtest::Pocket(3, Bytes()
-                             .Sticker("ELEM", {"FMT"}, 0)
-                             .Sticker("ELEM", {"FMT"}, 2)
-                             .Sticker("ELEM", {"STR", "Text"}, 4)));
-  const std::string expected = bagtest::Record(
-      "Paper", Bytes().U16(2).I32(1).Raw(run),
-      bagtest::Pocket(3, Bytes()
-                             .Sticker("ELEM", {"FMT"}, 0)
-                             .Sticker("ELEM", {"INT", "ObjectCount"}, 2)
-                             .Sticker("OBJ ", {"Objects[0]"}, 6)));
+  const std::string run =
+      bagtest::Record("TPO", Bytes().U16(1).U16(1).Str("ab"),
+                      bagtest::Pocket(3, Bytes()
+                                             .Sticker("ELEM", {"FMT"}, 0)
+                                             .Sticker("ELEM", {"FMT"}, 2)
+                                             .Sticker("ELEM", {"STR", "Text"}, 4)));
+  const std::string expected =
+      bagtest::Record("Paper", Bytes().U16(2).I32(1).Raw(run),
+                      bagtest::Pocket(3, Bytes()
+                                             .Sticker("ELEM", {"FMT"}, 0)
+                                             .Sticker("ELEM", {"INT", "ObjectCount"}, 2)
+                                             .Sticker("OBJ ", {"Objects[0]"}, 6)));
   EXPECT_EQ(expected, RecordOf(*paper));
 
   TGPO picture;
@@ -85,8 +85,8 @@ TEST(PaperRecordTest, ThePocketNamesEveryValue) {
   stream.SetPosition(0);
   TBagReader reader(stream, stream.Size());
   const std::string bytes = papertest::Bytes(stream);
-  const std::string stickers = bytes.substr(static_cast<size_t>(reader.DataStart() +
-                                                                reader.DataSize()));
+  const std::string stickers =
+      bytes.substr(static_cast<size_t>(reader.DataStart() + reader.DataSize()));
   EXPECT_EQ(bagtest::Pocket(7, Bytes()
                                    .Sticker("ELEM", {"FMT"}, 0)
                                    .Sticker("ELEM", {"FMT"}, 2)
@@ -214,9 +214,9 @@ TEST(PaperRecordTest, TruncatedRecordsFail) {
   }
   const auto totalSize = static_cast<int32_t>(record.size() - 17);
   TPaper paper;
-  EXPECT_EQ(fmt::format("Read error: bad total size {} (greater than {}).", totalSize,
-                        totalSize - 1),
-            ErrorOf([&] { LoadRecord(record.substr(0, record.size() - 1), paper); }));
+  EXPECT_EQ(
+      fmt::format("Read error: bad total size {} (greater than {}).", totalSize, totalSize - 1),
+      ErrorOf([&] { LoadRecord(record.substr(0, record.size() - 1), paper); }));
 }
 
 TEST(PaperRecordTest, OlderPictureFormatsConvertTheirZlibSource) {
@@ -231,9 +231,8 @@ TEST(PaperRecordTest, OlderPictureFormatsConvertTheirZlibSource) {
   const std::string picture = Bytes().Str("PngObject").Raw("img");
   for (const uint16_t format : {uint16_t{0}, uint16_t{1}}) {
     TGPO gpo;
-    LoadRecord(ObjectRecord("GPO", 1, format,
-                           Bytes().Str(picture).Str("kvDrawing").Str(zlibBytes)),
-              gpo);
+    LoadRecord(ObjectRecord("GPO", 1, format, Bytes().Str(picture).Str("kvDrawing").Str(zlibBytes)),
+               gpo);
     EXPECT_EQ("kvDrawing", gpo.SourceFormat());
     EXPECT_EQ(static_cast<int32_t>(source.size()), gpo.SourceSize());
     EXPECT_EQ(source, gpo.GetSourceData());
@@ -241,13 +240,13 @@ TEST(PaperRecordTest, OlderPictureFormatsConvertTheirZlibSource) {
     const std::string raw = zlibBytes.substr(2, zlibBytes.size() - 6);
     TGPO expected;
     LoadRecord(ObjectRecord("GPO", 1, 2,
-                           Bytes()
-                               .Str(picture)
-                               .Str("kvDrawing")
-                               .Str(raw)
-                               .I32(gpo.SourceCrc32())
-                               .I32(static_cast<int64_t>(source.size()))),
-              expected);
+                            Bytes()
+                                .Str(picture)
+                                .Str("kvDrawing")
+                                .Str(raw)
+                                .I32(gpo.SourceCrc32())
+                                .I32(static_cast<int64_t>(source.size()))),
+               expected);
     EXPECT_EQ(RecordOf(expected), RecordOf(gpo)) << format;
     EXPECT_EQ(source, expected.GetSourceData());
   }
@@ -270,9 +269,8 @@ TEST(PaperRecordTest, DamagedOlderPictureSourcesFail) {
   };
   for (const Case& c : cases) {
     TGPO gpo;
-    const std::string record =
-        ObjectRecord("GPO", 1, 1,
-                     Bytes().Str(Bytes().Str("PngObject").Raw("x")).Str("").Str(c.block));
+    const std::string record = ObjectRecord(
+        "GPO", 1, 1, Bytes().Str(Bytes().Str("PngObject").Raw("x")).Str("").Str(c.block));
     EXPECT_EQ(c.error, ErrorOf([&] { LoadRecord(record, gpo); })) << c.block.size();
     EXPECT_FALSE(gpo.HasSourceData());
   }

@@ -128,8 +128,8 @@ TEST(PaperTest, MergeTextsJoinsTwoNeighbouringRunsOnly) {
     const char* expected;
   };
   const Case cases[] = {
-      {"[a][b][c]", 0, "[ab][c]"},  {"[a][b][c]", 1, "[a][bc]"}, {"[a][b]", 1, "[a][b]"},
-      {"[a][b]", -1, "[a][b]"},     {"[a]/[b]", 0, "[a]/[b]"},   {"#[b]", 0, "#[b]"},
+      {"[a][b][c]", 0, "[ab][c]"}, {"[a][b][c]", 1, "[a][bc]"}, {"[a][b]", 1, "[a][b]"},
+      {"[a][b]", -1, "[a][b]"},    {"[a]/[b]", 0, "[a]/[b]"},   {"#[b]", 0, "#[b]"},
   };
   for (const Case& c : cases) {
     auto paper = MakePaper(c.paper);
@@ -145,7 +145,7 @@ TEST(PaperTest, RemoveAndMergeJoinsTheRunsTheObjectSeparated) {
     const char* expected;
   };
   const Case cases[] = {
-      {"[a]/[b]", 1, "[ab]"}, {"[a]#[b]", 1, "[ab]"}, {"/[b]", 0, "[b]"},
+      {"[a]/[b]", 1, "[ab]"},     {"[a]#[b]", 1, "[ab]"},   {"/[b]", 0, "[b]"},
       {"[a]//[b]", 1, "[a]/[b]"}, {"[a][b][c]", 1, "[ac]"}, {"[a]/", 1, "[a]"},
   };
   for (const Case& c : cases) {
@@ -169,7 +169,12 @@ TEST(PaperTest, ListenersHearOneChangePerOperation) {
       {"Add", [](TPaper& p) { p.Add(std::make_unique<TLPO>()); }, 1},
       {"Delete", [](TPaper& p) { p.Delete(0); }, 1},
       {"Clear", [](TPaper& p) { p.Clear(); }, 1},
-      {"Clear twice", [](TPaper& p) { p.Clear(); p.Clear(); }, 1},
+      {"Clear twice",
+       [](TPaper& p) {
+         p.Clear();
+         p.Clear();
+       },
+       1},
       {"MergeTexts", [](TPaper& p) { p.MergeTexts(0); }, 1},
       {"RemoveAndMerge", [](TPaper& p) { p.RemoveAndMerge(&p.Objects(2)); }, 1},
       {"ReplaceText in two runs", [](TPaper& p) { EXPECT_EQ(2, p.ReplaceText("b", "\r\n")); }, 1},

@@ -18,9 +18,9 @@ using papertest::MakePaper;
 TEST(PaperTextTest, TextsOfAPaper) {
   struct Case {
     const char* paper;
-    const char* text;        // GetText
-    const char* plain;       // GetPlainText
-    const char* search;      // GetSearchText
+    const char* text;    // GetText
+    const char* plain;   // GetPlainText
+    const char* search;  // GetSearchText
     bool hasContent;
   };
   const Case cases[] = {
@@ -138,7 +138,9 @@ TEST(PaperTextTest, SetPlainTextMakesRunsAndLineBreaks) {
       {"one\r\rtwo", "[one]//[two]"},
       {"one\r\ntwo", "[one]/[two]"},
       {"one\ntwo", "[onetwo]"},  // a line feed alone is dropped
-      {"a\tb\x01" "c\x1F", "[abc]"},
+      {"a\tb\x01"
+       "c\x1F",
+       "[abc]"},
       {"\rx\r", "/[x]/"},
       {"\r", "/"},
       {"", ""},
@@ -165,11 +167,7 @@ TEST(PaperTextTest, AppendTextExtendsTheLastRunOrAddsOne) {
     const char* expected;
   };
   const Case cases[] = {
-      {"", "[+]"},
-      {"[a]", "[a+]"},
-      {"[a]/", "[a]/[+]"},
-      {"[a]#", "[a]#[+]"},
-      {"[a][b]", "[a][b+]"},
+      {"", "[+]"}, {"[a]", "[a+]"}, {"[a]/", "[a]/[+]"}, {"[a]#", "[a]#[+]"}, {"[a][b]", "[a][b+]"},
   };
   for (const Case& c : cases) {
     auto paper = MakePaper(c.paper);

@@ -27,12 +27,11 @@ TEST(BagArraysTest, SIDsAreNamedByTheArrayAndIndex) {
     WriteSIDs(writer, {7, -1}, "Ids");
     writer.Commit();
   }
-  const std::string expected =
-      Record("A", Bytes().I32(2).I64(7).I64(-1),
-             Pocket(3, Bytes()
-                           .Sticker("ELEM", {"INT", "Length(Ids)"}, 0)
-                           .Sticker("ELEM", {"SID", "Ids[0]"}, 4)
-                           .Sticker("ELEM", {"SID", "Ids[1]"}, 12)));
+  const std::string expected = Record("A", Bytes().I32(2).I64(7).I64(-1),
+                                      Pocket(3, Bytes()
+                                                    .Sticker("ELEM", {"INT", "Length(Ids)"}, 0)
+                                                    .Sticker("ELEM", {"SID", "Ids[0]"}, 4)
+                                                    .Sticker("ELEM", {"SID", "Ids[1]"}, 12)));
   EXPECT_EQ(expected, Contents(stream));
 
   stream.SetPosition(0);

@@ -20,10 +20,10 @@ namespace kv {
 namespace {
 
 using bagtest::Bytes;
-using testutil::ErrorOf;
 using bagtest::Contents;
 using bagtest::Pocket;
 using bagtest::Record;
+using testutil::ErrorOf;
 
 // Runs `action` and returns the message it failed with, or "" when it did not fail.
 std::string HeaderError(std::string_view bytes, int64_t available) {
@@ -132,26 +132,30 @@ TEST(BagReaderTest, EveryKindRoundTripsWithItsEncoding) {
     TBagReader reader(stream, stream.Size());
 
     if (omit) {  // the data area, byte for byte
-      const std::string data =
-          Bytes()
-              .Raw("\xFE\xFF")
-              .Raw(std::string("\x00\x00\x00\x80", 4))
-              .Raw("\xFF\xFF\xFF\xFF")
-              .Raw(std::string("\x03\x00\x00\x00\xC0\x00z", 7))
-              .I32(2).I32(0).I32(1).Raw("\xB8")
-              .I32(0)
-              .Raw("\xAB")
-              .Raw("\x34\x12")
-              .U8(1).U8(0)
-              .Raw(std::string("\x01\x00\x00\x00\x00\x00\x00\x80", 8))
-              .Raw(std::string("\x00\x00\x00\x00\x00\x00\x00\x80", 8))
-              .Raw(std::string("\x00\x00\xC0\x3F", 4))
-              .I32(3).Raw(std::string("\x00\xFF\x10", 3))
-              .Raw("\x08\x07\x06\x05\x04\x03\x02\x01")
-              .I64(-3)
-              .F64(45000.75)
-              .Raw(Record("Sub", Bytes().I32(99)))
-              .I32(42);
+      const std::string data = Bytes()
+                                   .Raw("\xFE\xFF")
+                                   .Raw(std::string("\x00\x00\x00\x80", 4))
+                                   .Raw("\xFF\xFF\xFF\xFF")
+                                   .Raw(std::string("\x03\x00\x00\x00\xC0\x00z", 7))
+                                   .I32(2)
+                                   .I32(0)
+                                   .I32(1)
+                                   .Raw("\xB8")
+                                   .I32(0)
+                                   .Raw("\xAB")
+                                   .Raw("\x34\x12")
+                                   .U8(1)
+                                   .U8(0)
+                                   .Raw(std::string("\x01\x00\x00\x00\x00\x00\x00\x80", 8))
+                                   .Raw(std::string("\x00\x00\x00\x00\x00\x00\x00\x80", 8))
+                                   .Raw(std::string("\x00\x00\xC0\x3F", 4))
+                                   .I32(3)
+                                   .Raw(std::string("\x00\xFF\x10", 3))
+                                   .Raw("\x08\x07\x06\x05\x04\x03\x02\x01")
+                                   .I64(-3)
+                                   .F64(45000.75)
+                                   .Raw(Record("Sub", Bytes().I32(99)))
+                                   .I32(42);
       EXPECT_EQ(Record("Every", data), Contents(stream));
     }
 
@@ -287,8 +291,7 @@ TEST(BagReaderTest, NestedRecordMayNotReachPastItsOwner) {
   TBagReader reader(stream, stream.Size());
   EXPECT_EQ("Read error: bad total size 13 (greater than 12).",
             ErrorOf([&] { reader.OpenObject(); }));
-  EXPECT_EQ("Read error: bad total size 13 (greater than 12).",
-            ErrorOf([&] {
+  EXPECT_EQ("Read error: bad total size 13 (greater than 12).", ErrorOf([&] {
               stream.SetPosition(reader.DataStart());
               reader.SkipObject();
             }));

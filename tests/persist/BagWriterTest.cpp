@@ -35,12 +35,11 @@ void WritePaper(TStream& stream, bool omitPocket) {
 TEST(BagWriterTest, LayoutWithPocket) {
   const std::string nested =
       Record("Txt", Bytes().U8(1), Pocket(1, Bytes().Sticker("ELEM", {"BLN", "Bold"}, 0)));
-  const std::string expected = Record(
-      "Paper", Bytes().U16(2).I32(-2).Raw(nested),
-      Pocket(3, Bytes()
-                    .Sticker("ELEM", {"FMT"}, 0)
-                    .Sticker("ELEM", {"INT", "ObjectCount"}, 2)
-                    .Sticker("OBJ ", {"Objects[0]"}, 6)));
+  const std::string expected = Record("Paper", Bytes().U16(2).I32(-2).Raw(nested),
+                                      Pocket(3, Bytes()
+                                                    .Sticker("ELEM", {"FMT"}, 0)
+                                                    .Sticker("ELEM", {"INT", "ObjectCount"}, 2)
+                                                    .Sticker("OBJ ", {"Objects[0]"}, 6)));
   TFastMemoryStream stream;
   WritePaper(stream, false);
   EXPECT_EQ(expected, Contents(stream));
@@ -211,7 +210,8 @@ TEST(BagWriterTest, PocketKeepsItsStickers) {
 
   const std::string expected = Pocket(3, Bytes()
                                              .Sticker("ELEM", {"INT", "Count"}, 3)
-                                             .I32(0x7E000001).I32(9)
+                                             .I32(0x7E000001)
+                                             .I32(9)
                                              .Sticker("OBJ ", {"Objects[0]"}, 12));
   TFastMemoryStream stream;
   pocket.WriteTo(stream);

@@ -72,7 +72,8 @@ TEST(Cp1251Test, FromUnicodeAcceptsOnlyThePagesCharacters) {
   }
   EXPECT_EQ(256u, codes.size());
   for (const char32_t outside : {0x80, 0x97, 0x99, 0xB8, 0x0400, 0x0450, 0x4E2D, 0xFFFD})
-    EXPECT_FALSE(Cp1251::FromUnicode(outside).has_value()) << std::hex << static_cast<unsigned>(outside);
+    EXPECT_FALSE(Cp1251::FromUnicode(outside).has_value())
+        << std::hex << static_cast<unsigned>(outside);
 }
 
 TEST(Cp1251Test, FromUtf8RejectsWhatThePageOrUtf8CannotHold) {
@@ -190,12 +191,8 @@ TEST(Cp1251Test, CompareTextOrdersByUpperCaseCodesThenLength) {
     int sign;
   };
   const Case cases[] = {
-      {"", "", 0},
-      {"Ёжик", "ёЖИК", 0},
-      {"abc", "ABD", -1},
-      {"ab", "abc", -1},
-      {"", "a", -1},
-      {"я", "z", 1},   // codes compare as unsigned bytes
+      {"", "", 0},       {"Ёжик", "ёЖИК", 0}, {"abc", "ABD", -1},
+      {"ab", "abc", -1}, {"", "a", -1},       {"я", "z", 1},  // codes compare as unsigned bytes
       {"_", "a", 1},   // 0x5F against upper-case A (0x41), not lower-case a (0x61)
       {"Ё", "А", -1},  // code order, not the alphabet
       {"abc", "abC", 0},

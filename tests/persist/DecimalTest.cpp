@@ -95,8 +95,8 @@ TEST(DecimalTest, DecimalsEqualWithin) {
 
 // No digit limit: 60-digit numbers that no binary type could tell apart.
 TEST(DecimalTest, DecimalsEqualWithinHasNoDigitLimit) {
-  const std::string big = k60Digits + ".5";                        // 99...9.5
-  const std::string bigger = "1" + std::string(60, '0') + ".4";    // 100...0.4
+  const std::string big = k60Digits + ".5";                      // 99...9.5
+  const std::string bigger = "1" + std::string(60, '0') + ".4";  // 100...0.4
   EXPECT_TRUE(DecimalsEqualWithin(big, bigger, "0.9"));
   EXPECT_FALSE(DecimalsEqualWithin(big, bigger, "0.89"));
   EXPECT_TRUE(DecimalsEqualWithin(big, big, "0"));

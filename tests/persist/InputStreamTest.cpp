@@ -35,7 +35,10 @@ class WatchedStream : public TFastMemoryStream {
 };
 
 TEST(InputStreamTest, ReadsValuesAndCountsThemAgainstTheAllowance) {
-  auto source = MemoryWith("\x04\x03\x02\x01\xFE\xFF\xFF\xFF\x02\0\0\0hi" "abc" "tail"s);
+  auto source = MemoryWith(
+      "\x04\x03\x02\x01\xFE\xFF\xFF\xFF\x02\0\0\0hi"
+      "abc"
+      "tail"s);
   TInputStream input(*source, 17);
   EXPECT_EQ(0x01020304u, input.ReadUInt32());
   EXPECT_EQ(-2, input.ReadInt32());
@@ -81,7 +84,9 @@ TEST(InputStreamTest, ReadingBeyondTheAllowanceFails) {
 }
 
 TEST(InputStreamTest, NegativeStringLengthIsRejected) {
-  auto source = MemoryWith("\xFE\xFF\xFF\xFF" "abcd"s);
+  auto source = MemoryWith(
+      "\xFE\xFF\xFF\xFF"
+      "abcd"s);
   TInputStream input(*source, 8);
   try {
     input.ReadString();

@@ -85,8 +85,8 @@ TEST(ListUtilsTest, PermuteListTakesEachNewItemFromItsSource) {
 }
 
 TEST(ListUtilsTest, PermuteListRejectsWhatIsNotAPermutationOfTheList) {
-  const std::vector<std::vector<int32_t>> bad{{0, 1}, {0, 1, 2, 3}, {0, 1, 3}, {0, -1, 2},
-                                              {0, 0, 1}};
+  const std::vector<std::vector<int32_t>> bad{
+      {0, 1}, {0, 1, 2, 3}, {0, 1, 3}, {0, -1, 2}, {0, 0, 1}};
   for (const auto& permutation : bad) {
     std::vector<std::string> list{"x", "y", "z"};
     ExpectInternalError([&] { PermuteList(list, permutation); });

@@ -199,7 +199,8 @@ TEST(ObjectStreamingTest, CreateRegisteredMakesTheNamedClassWithinItsFamily) {
   TClassRegistry registry(resources);
   registry.RegisterClasses({&ClassOf<TTreeDoc>(), &ClassOf<TOtherDoc>(), &ClassOf<TPlain>()});
 
-  const std::unique_ptr<TObject> other = CreateRegistered(registry, ClassOf<TTreeDoc>(), "otherdoc");
+  const std::unique_ptr<TObject> other =
+      CreateRegistered(registry, ClassOf<TTreeDoc>(), "otherdoc");
   EXPECT_EQ(&ClassOf<TOtherDoc>(), &other->ClassType());
   EXPECT_EQ("Can't convert class \"Plain\" to \"StoredObject\".",
             ErrorOf([&] { CreateRegistered(registry, ClassOf<TStoredObject>(), "Plain"); }));

@@ -78,7 +78,7 @@ TEST(SecureRandomTest, RequestsUseEveryByteOfEveryBlockInTurn) {
   };
   // 25 bytes take a whole block and 5 bytes of the next; the next 15 come from what was kept;
   // small requests eat into a block without hashing again until it is used up.
-  const Step steps[] = {{25, 2}, {15, 2}, {4, 3}, {4, 3}, {0, 3}, {12, 3},
+  const Step steps[] = {{25, 2}, {15, 2}, {4, 3},  {4, 3},  {0, 3}, {12, 3},
                         {1, 4},  {19, 4}, {20, 5}, {41, 8}, {3, 8}, {18, 9}};
   TSecureRandom random(FixedSeed());
   std::string drawn;
@@ -169,8 +169,7 @@ TEST(SecureRandomTest, SeedingTextListsTheMachineNoiseInOrder) {
   const std::string pattern = R"(^[0-9]+\.([0-9]+/[0-9]+\.)*[0-9A-F]{64}\.[0-9]+\.)" +
                               std::to_string(Platform::ProcessId()) + R"(\.[0-9]+\.)" +
                               R"(\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-)" +
-                              R"([0-9A-F]{4}-[0-9A-F]{12}\}\.)" +
-                              R"([0-9]+(\.[0-9]+)?\.[0-9]+$)";
+                              R"([0-9A-F]{4}-[0-9A-F]{12}\}\.)" + R"([0-9]+(\.[0-9]+)?\.[0-9]+$)";
   EXPECT_THAT(text, testing::ContainsRegex(pattern));
   EXPECT_NE(text, MachineSeedText());
   const auto inputs = MachineSeed();

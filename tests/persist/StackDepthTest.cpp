@@ -25,7 +25,7 @@ struct TRecursionOutcome {
   CheckStackDepth();
   outcome.deepest = reinterpret_cast<uintptr_t>(&frame[0]);
   if (level < 1000000) Recurse(outcome, level + 1);  // far beyond any stack: the guard ends it
-  frame[1] = frame[0];  // keeps the call from becoming a jump
+  frame[1] = frame[0];                               // keeps the call from becoming a jump
 }
 
 void* RecurseUntilStopped(void* argument) {

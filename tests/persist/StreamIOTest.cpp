@@ -68,10 +68,14 @@ TEST(StreamIOTest, PrimitivesAreLittleEndianAndReadBack) {
        [](TStream& s) { return ReadLString(s, 2) == "\xC0\xE1"; }},
       {"empty LString", [](TStream& s) { WriteLString(s, ""); }, "\0\0\0\0"s,
        [](TStream& s) { return ReadLString(s, 0).empty(); }},
-      {"StringList", [](TStream& s) { WriteStringList(s, {"a", ""}); },
+      {"StringList",
+       [](TStream& s) {
+         WriteStringList(s, {"a", ""});
+       },
        "\x02\0\0\0\x01\0\0\0a\0\0\0\0"s,
-       [](TStream& s) { return ReadInt32(s) == 2 && ReadLString(s, 1) == "a" &&
-                               ReadLString(s, 1).empty(); }},
+       [](TStream& s) {
+         return ReadInt32(s) == 2 && ReadLString(s, 1) == "a" && ReadLString(s, 1).empty();
+       }},
   };
   for (const auto& c : cases) {
     TFastMemoryStream stream;
@@ -148,7 +152,9 @@ TEST(StreamIOTest, LStringLengthOutsideTheLimitIsRejected) {
 // A damaged length must not make the reader allocate what the length claims: memory follows the
 // bytes actually there, so the read fails quickly with the ordinary read error.
 TEST(StreamIOTest, HugeLengthOnAShortStreamFailsWithoutAHugeAllocation) {
-  PiecemealStream stream("\xFF\xFF\xFF\x7F" "abcdef"s);
+  PiecemealStream stream(
+      "\xFF\xFF\xFF\x7F"
+      "abcdef"s);
   try {
     ReadLString(stream, INT32_MAX);
     FAIL();

@@ -21,8 +21,8 @@ TEST(TextUtilsTest, SplitTextKeepsEmptyPiecesAndAppends) {
     TStrings pieces;
   };
   const Case cases[] = {
-      {"a,,b", {"a", "", "b"}}, {"", {""}},     {",", {"", ""}},
-      {"abc", {"abc"}},         {",a,", {"", "a", ""}},
+      {"a,,b", {"a", "", "b"}}, {"", {""}}, {",", {"", ""}}, {"abc", {"abc"}},
+      {",a,", {"", "a", ""}},
   };
   for (const Case& c : cases) {
     TStrings list{"kept"};
@@ -130,9 +130,9 @@ TEST(TextUtilsTest, FormatNumber) {
       {2.5, 3, ',', "2,5"},
       {2, 3, ',', "2"},
       {1.23456, 2, '.', "1.23"},
-      {1.235, 2, '.', "1.24"},   // as written, not as the nearest double 1.23499...
+      {1.235, 2, '.', "1.24"},  // as written, not as the nearest double 1.23499...
       {0.285, 2, '.', "0.29"},
-      {2.125, 2, ',', "2,13"},   // halves away from zero
+      {2.125, 2, ',', "2,13"},  // halves away from zero
       {-2.125, 2, ',', "-2,13"},
       {2.5, 0, ',', "3"},
       {9.995, 2, '.', "10"},
@@ -149,8 +149,8 @@ TEST(TextUtilsTest, FormatNumber) {
       {1e-7, 6, '.', "0"},
       {1234567.125, 5, ',', "1234567,125"},
       {-42, 2, ',', "-42"},
-      {0.5, -3, '.', "1"},        // decimals clamped to 0
-      {1e-21, 25, '.', "0"},      // and to 20
+      {0.5, -3, '.', "1"},    // decimals clamped to 0
+      {1e-21, 25, '.', "0"},  // and to 20
       {123456789012345.0, 2, '.', "123456789012345"},
       {999999999999999.9, 0, '.', "1E15"},
       {1e15, 2, ',', "1E15"},
@@ -172,8 +172,8 @@ TEST(TextUtilsTest, NameAndValueOfALine) {
     const char* value;
   };
   const Case cases[] = {
-      {"Key=Value", "Key", "Value"}, {"a=b=c", "a", "b=c"}, {"=v", "", "v"},
-      {"k=", "k", ""},               {"plain", "plain", ""}, {"", "", ""},
+      {"Key=Value", "Key", "Value"}, {"a=b=c", "a", "b=c"}, {"=v", "", "v"}, {"k=", "k", ""},
+      {"plain", "plain", ""},        {"", "", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.name, NameOf(c.line)) << c.line;
@@ -201,11 +201,11 @@ TEST(TextUtilsTest, ShiftRegexBackReferences) {
   const Case cases[] = {
       {R"((a)(b)\2\1)", R"((a)(b)\3\2)"},
       {R"(\1\2\3\4\5\6\7\8)", R"(\2\3\4\5\6\7\8\9)"},
-      {R"(\\1)", R"(\\1)"},           // an escaped backslash, then a digit
-      {R"(\\\1)", R"(\\\2)"},         // an escaped backslash, then a reference
+      {R"(\\1)", R"(\\1)"},    // an escaped backslash, then a digit
+      {R"(\\\1)", R"(\\\2)"},  // an escaped backslash, then a reference
       {R"(\0\d\w\()", R"(\0\d\w\()"},
       {R"(a(?#see \1 and \9)\1)", R"(a(?#see \1 and \9)\2)"},
-      {R"(\(?#\1)", R"(\(?#\2)"},     // an escaped parenthesis opens no comment
+      {R"(\(?#\1)", R"(\(?#\2)"},  // an escaped parenthesis opens no comment
       {R"((?#open \9)", R"((?#open \9)"},
       {R"(\A(x\1)\Z)", R"(\A(x\2)\Z)"},
       {R"(trailing\)", R"(trailing\)"},
@@ -257,8 +257,8 @@ TEST(TextUtilsTest, IntersectRanges) {
     int start, end;
   };
   const Case cases[] = {
-      {1, 5, 3, 9, true, 3, 5},   {3, 9, 1, 5, true, 3, 5},  {1, 9, 3, 4, true, 3, 4},
-      {1, 3, 3, 7, true, 3, 3},   {4, 4, 4, 4, true, 4, 4},  {1, 2, 3, 4, false, 0, -1},
+      {1, 5, 3, 9, true, 3, 5},   {3, 9, 1, 5, true, 3, 5},   {1, 9, 3, 4, true, 3, 4},
+      {1, 3, 3, 7, true, 3, 3},   {4, 4, 4, 4, true, 4, 4},   {1, 2, 3, 4, false, 0, -1},
       {5, 1, 2, 3, false, 0, -1}, {2, 3, 9, 1, false, 0, -1}, {-5, -1, -3, 0, true, -3, -1},
   };
   for (const Case& c : cases) {

@@ -23,8 +23,8 @@ using namespace std::string_literals;
 
 // Text-like data: compressible, but far from trivial, and longer than the 64 KiB buffers.
 std::string Words(size_t size, uint32_t seed = 1) {
-  static const char* const kWords[] = {"alpha ", "beta ", "gamma ", "delta ", "epsilon ",
-                                       "zeta ", "eta ", "theta\r\n", "iota ", "kappa "};
+  static const char* const kWords[] = {"alpha ", "beta ", "gamma ",    "delta ", "epsilon ",
+                                       "zeta ",  "eta ",  "theta\r\n", "iota ",  "kappa "};
   std::mt19937 random(seed);
   std::string text;
   while (text.size() < size) text += kWords[random() % 10];
@@ -82,8 +82,7 @@ std::string ZlibCompress(const std::string& data, int zlib_level) {
   uLongf size = compressBound(data.size());
   std::string out(size, '\0');
   EXPECT_EQ(Z_OK, compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                            reinterpret_cast<const Bytef*>(data.data()), data.size(),
-                            zlib_level));
+                            reinterpret_cast<const Bytef*>(data.data()), data.size(), zlib_level));
   out.resize(size);
   return out;
 }
@@ -151,8 +150,8 @@ TEST(ZlibStreamTest, LevelIndexOutsideTheRangeIsAnInternalError) {
 TEST(ZlibStreamTest, CrcAndTotalCountTheUncompressedBytes) {
   const std::string data = Words(100000);
   const auto crc_of = [](const std::string& bytes) {
-    return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()),
-                                       static_cast<uInt>(bytes.size())));
+    return static_cast<uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
   };
   TFastMemoryStream target;
   {

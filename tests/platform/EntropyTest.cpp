@@ -19,11 +19,11 @@ uint32_t Field(const std::array<uint8_t, 32>& record, int index) {
 
 TEST(EntropyTest, MemoryStatusDescribesThisMachine) {
   const auto record = MemoryStatus();
-  EXPECT_LE(Field(record, 0), 100u);           // load in percent
-  EXPECT_GT(Field(record, 1), 0u);             // total RAM
+  EXPECT_LE(Field(record, 0), 100u);              // load in percent
+  EXPECT_GT(Field(record, 1), 0u);                // total RAM
   EXPECT_LE(Field(record, 2), Field(record, 1));  // free <= total
   EXPECT_LE(Field(record, 5), Field(record, 4));  // free swap <= total swap
-  EXPECT_GT(Field(record, 7), 0u);             // processes: at least this one
+  EXPECT_GT(Field(record, 7), 0u);                // processes: at least this one
 }
 
 TEST(EntropyTest, LocalDisksAreListedWithTheirSpace) {

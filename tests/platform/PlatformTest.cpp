@@ -16,7 +16,7 @@ TEST(PlatformTest, CurrentThreadStackHoldsTheCallersFrame) {
     EXPECT_LT(region->low, address);
     EXPECT_LT(address, region->high);
   };
-  check();                   // the main thread
+  check();                    // the main thread
   std::thread(check).join();  // and another one, whose stack lies elsewhere
 }
 

@@ -11,14 +11,18 @@
 #include "persist/BagWriter.h"
 #include "persist/FastMemoryStream.h"
 #include "persist/StreamIO.h"
+#include "platform/Ripemd160.h"
 #include "player/ContainerFormat.h"
 #include "player/ContainerWriter.h"
-#include "platform/Ripemd160.h"
 
 namespace kv {
 namespace {
 
-const std::string kPlayerImage = std::string("\x7F" "ELF fake player image ", 23) + std::string(5000, 'p');
+const std::string kPlayerImage = std::string(
+                                     "\x7F"
+                                     "ELF fake player image ",
+                                     23) +
+                                 std::string(5000, 'p');
 
 std::string Record(const char* type, int32_t value) {
   TFastMemoryStream stream;
@@ -68,8 +72,8 @@ std::string PlayerFileAround(const std::string& zlibStream, int64_t lengthAdjust
 std::string Compress(const std::string& data) {
   uLongf size = compressBound(data.size());
   std::string out(size, '\0');
-  compress(reinterpret_cast<Bytef*>(out.data()), &size,
-           reinterpret_cast<const Bytef*>(data.data()), data.size());
+  compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
+           data.size());
   out.resize(size);
   return out;
 }
@@ -145,8 +149,8 @@ TEST(ContainerTest, DamagedContainers) {
       {"PayloadLength one too big", PlayerFileAround(good, 1), "Файл поврежден."},
       {"PayloadLength one too small", PlayerFileAround(good, -1), "Файл поврежден."},
       {"PayloadLength beyond the file", PlayerFileAround(good, 1 << 30), "Файл поврежден."},
-      {"PayloadLength below the marker size", PlayerFileAround(good, -static_cast<int>(good.size()) - 10),
-       "Файл поврежден."},
+      {"PayloadLength below the marker size",
+       PlayerFileAround(good, -static_cast<int>(good.size()) - 10), "Файл поврежден."},
       {"a truncated zlib stream", PlayerFileAround(good.substr(0, 2)), "Decompression error."},
       {"a stream that is not zlib", PlayerFileAround("not a zlib stream at all"),
        "Decompression error."},

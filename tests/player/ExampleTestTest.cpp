@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "model/Question.h"
 #include "model/kvSection.h"
 #include "persist/FastMemoryStream.h"
@@ -22,8 +21,8 @@ TEST(ExampleTestTest, LoadsFromItsRecordsAndPlansEveryQuestion) {
   EXPECT_GE(test->Section().SectionCount(), 3);
 
   TFastMemoryStream payload;
-  for (const TObject* object : {static_cast<const TObject*>(test.get()),
-                                static_cast<const TObject*>(profile.get())}) {
+  for (const TObject* object :
+       {static_cast<const TObject*>(test.get()), static_cast<const TObject*>(profile.get())}) {
     TFastMemoryStream record;
     SaveObject(*object, record, true);
     WriteInt32(payload, static_cast<int32_t>(record.Size()));
@@ -42,7 +41,6 @@ TEST(ExampleTestTest, LoadsFromItsRecordsAndPlansEveryQuestion) {
   ASSERT_EQ(static_cast<size_t>(connector->Plan().Count()), questions.size());
   for (const auto& question : questions)
     EXPECT_EQ(std::string::npos, question->GetText().find("$(")) << question->GetText();
-
 }
 
 }  // namespace

@@ -99,8 +99,7 @@ TEST(SequenceQuestionTest, RecordsOfEveryKindRoundTrip) {
             RecordOf(question->State()));
   const TkvaltSpawnSequenceQuestion alterant({1, -2, 0});
   const std::string alterantRecord = RecordOf(alterant);
-  EXPECT_EQ(ArrayRecord("kvaltSpawnSequenceQuestion", 1, "Placement", {1, -2, 0}),
-            alterantRecord);
+  EXPECT_EQ(ArrayRecord("kvaltSpawnSequenceQuestion", 1, "Placement", {1, -2, 0}), alterantRecord);
 
   // A loaded question replaces the new question's text by the stored one.
   question->Question().SetPlainText("Order the planets");
@@ -142,8 +141,7 @@ TEST(SequenceQuestionTest, Format0RecordsAreReadAndSavedAsFormat1) {
 
   TkvaltSpawnSequenceQuestion alterant;
   LoadRecord(ArrayRecord("kvaltSpawnSequenceQuestion", 0, "Placement", {-1, 0}), alterant);
-  EXPECT_EQ(ArrayRecord("kvaltSpawnSequenceQuestion", 1, "Placement", {-1, 0}),
-            RecordOf(alterant));
+  EXPECT_EQ(ArrayRecord("kvaltSpawnSequenceQuestion", 1, "Placement", {-1, 0}), RecordOf(alterant));
 }
 
 TEST(SequenceQuestionTest, CountSetters) {
@@ -236,12 +234,12 @@ struct TLaxCase {
 
 TEST(SequenceQuestionTest, LaxGradingOfOtherShapes) {
   const TLaxCase cases[] = {
-      {0, 0, {}, {}, 1.0f},                 // no places at all
-      {0, 2, {-2, -1}, {}, 1.0f},           // only distractors offered
-      {1, 1, {-1, 0}, {1}, 1.0f},           // one place, right item
-      {1, 1, {-1, 0}, {0}, 0.0f},           // one place, distractor
-      {1, 1, {-1, 0}, {-1}, 0.0f},          // one place, empty
-      {3, 0, {0, 1, 2}, {2, 0, 1}, 0.0f},   // tau = -1/3 counts as 0
+      {0, 0, {}, {}, 1.0f},                                           // no places at all
+      {0, 2, {-2, -1}, {}, 1.0f},                                     // only distractors offered
+      {1, 1, {-1, 0}, {1}, 1.0f},                                     // one place, right item
+      {1, 1, {-1, 0}, {0}, 0.0f},                                     // one place, distractor
+      {1, 1, {-1, 0}, {-1}, 0.0f},                                    // one place, empty
+      {3, 0, {0, 1, 2}, {2, 0, 1}, 0.0f},                             // tau = -1/3 counts as 0
       {3, 0, {0, 1, 2}, {1, 0, 2}, static_cast<float>(1.0L / 9.0L)},  // tau = 1/3
       // Two right items and three distractors placed: L <= W gives 0, not ((2 - 3) / 5)^2.
       {5, 3, {0, 1, 2, 3, 4, -1, -2, -3}, {0, 1, 5, 6, 7}, 0.0f},

@@ -72,13 +72,13 @@ struct TShapeCase {
 // the right items offered in their right order.
 TEST(SequenceVariantTest, VariantsHaveTheCountsAskedFor) {
   const TShapeCase cases[] = {
-      {3, 0, 0, 0, 3, 3},  {3, 9, 2, 0, 5, 3},   {5, 3, 2, 1, 4, 3},  {5, 5, 3, 3, 8, 5},
-      {0, 0, 2, 0, 2, 0},  {0, 4, 0, 4, 0, 0},   {1, 1, 5, 2, 3, 1},  {20, 7, 9, 4, 11, 7},
+      {3, 0, 0, 0, 3, 3}, {3, 9, 2, 0, 5, 3}, {5, 3, 2, 1, 4, 3}, {5, 5, 3, 3, 8, 5},
+      {0, 0, 2, 0, 2, 0}, {0, 4, 0, 4, 0, 0}, {1, 1, 5, 2, 3, 1}, {20, 7, 9, 4, 11, 7},
   };
   TSeededRandom random("shapes");
   for (const TShapeCase& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.right << "/" << c.rightUsed << " " << c.trash << "/"
-                                      << c.trashUsed);
+    SCOPED_TRACE(::testing::Message()
+                 << c.right << "/" << c.rightUsed << " " << c.trash << "/" << c.trashUsed);
     for (int draw = 0; draw < 20; ++draw) {
       const auto question = MakeQuestion(c.right, c.trash, c.rightUsed, c.trashUsed);
       const Ints placement = TkvaltSpawnSequenceQuestion::DrawPlacement(*question, random.Source());
@@ -124,10 +124,10 @@ TEST(SequenceVariantTest, VariantsAreUniform) {
 
 TEST(SequenceVariantTest, PlacementsThatDoNotFitAreInternalErrors) {
   const Ints bad[] = {
-      {0, 3},         // no right item 3
-      {0, -3},        // no distractor 2
-      {1, 0, 1},      // right item 1 twice
-      {-1, 0, -1},    // distractor 0 twice
+      {0, 3},       // no right item 3
+      {0, -3},      // no distractor 2
+      {1, 0, 1},    // right item 1 twice
+      {-1, 0, -1},  // distractor 0 twice
       {0, INT32_MIN},
   };
   for (const Ints& placement : bad) {

@@ -126,12 +126,8 @@ using TGradingCase = contracttest::TGradingCase<const char*>;  // the answer in 
 
 TEST(SimpleQuestionTest, GradingUnderBothModels) {
   const TGradingCase cases[] = {
-      {"Лагранжа", 1.0f, 1.0f},
-      {"  лагранж ", 1.0f, 1.0f},
-      {"Коши", 0.0f, 0.5f},
-      {"ЭЙЛЕРА", 0.0f, 0.25f},
-      {"Ньютон", 0.0f, 0.0f},
-      {"", 0.0f, 0.0f},
+      {"Лагранжа", 1.0f, 1.0f}, {"  лагранж ", 1.0f, 1.0f}, {"Коши", 0.0f, 0.5f},
+      {"ЭЙЛЕРА", 0.0f, 0.25f},  {"Ньютон", 0.0f, 0.0f},     {"", 0.0f, 0.0f},
   };
   const auto question = MakeSimpleQuestion();
   for (const TGradingCase& c : cases) {

@@ -62,7 +62,7 @@ struct TBasicCase {
   const char* pattern;  // UTF-8
   unsigned settings;
   const char* precision;
-  const char* answer;   // UTF-8
+  const char* answer;  // UTF-8
   bool fits;
 };
 
@@ -321,8 +321,8 @@ TEST(TextPatternTest, ChangesAnywhereBelowReachTheComposite) {
   nested->Add(std::make_unique<TBasicTextPattern>());
   composite.Add(std::move(nested));
   EXPECT_EQ(1, listener.count);
-  auto& deep = static_cast<TBasicTextPattern&>(
-      static_cast<TCompositeTextPattern&>(composite.Get(0)).Get(0));
+  auto& deep =
+      static_cast<TBasicTextPattern&>(static_cast<TCompositeTextPattern&>(composite.Get(0)).Get(0));
   deep.SetCriterionText("x");
   EXPECT_EQ(2, listener.count);
   composite.Clear();

@@ -75,7 +75,7 @@ class LocalConnectorTest : public ::testing::Test {
   void SetUp() override { testing::RegisterClassesOnce(); }
 
   std::unique_ptr<TkvLocalTestSessionConnector> Connect(std::unique_ptr<TkvTestProfile> profile,
-                                                       bool standAlone = true) {
+                                                        bool standAlone = true) {
     auto connector = std::make_unique<TkvLocalTestSessionConnector>(
         ThreeQuestions(), std::move(profile), true, standAlone,
         TkvStudentData{"", "", "", "", "\xC8\xE2\xE0\xED"}, &presenter);
@@ -170,9 +170,11 @@ TEST_F(LocalConnectorTest, GradingErrorsKeepTheStoredAnswer) {
     connector->SubmitAnswer(0, *Answer({5}));  // no option 5
     FAIL() << "an incompatible state was graded";
   } catch (const Exception& e) {
-    EXPECT_EQ("Обнаружена ошибка в тесте: \"Incompatible question state.\". Код ошибочного "
-              "вопроса: " + std::to_string(tag) + ".",
-              std::string(e.what()));
+    EXPECT_EQ(
+        "Обнаружена ошибка в тесте: \"Incompatible question state.\". Код ошибочного "
+        "вопроса: " +
+            std::to_string(tag) + ".",
+        std::string(e.what()));
   }
   EXPECT_EQ(1u, events.size()) << "no event for a failed grading";
   connector->Finish(true, {});
@@ -183,7 +185,9 @@ TEST_F(LocalConnectorTest, ResultsOffOrNotWantedCloseTheApplication) {
   auto profile = ShowingProfile();
   profile->ResultPolicy().ResultsAvailable = false;
   auto connector = Connect(std::move(profile));
-  for (int i = 0; i < 3; ++i) connector->SubmitAnswer(i, *Answer(i == 1 ? std::vector<int32_t>{0, 2} : std::vector<int32_t>{i == 0 ? 0 : 1}));
+  for (int i = 0; i < 3; ++i)
+    connector->SubmitAnswer(
+        i, *Answer(i == 1 ? std::vector<int32_t>{0, 2} : std::vector<int32_t>{i == 0 ? 0 : 1}));
   EXPECT_TRUE(connector->Finish(true, {}));
   EXPECT_EQ(110, Platform::ExitCode());
   EXPECT_EQ(nullptr, presenter.shown);
@@ -204,8 +208,8 @@ TEST(SessionExitCodeTest, IsThePercentageRoundedHalvesToEvenPlusTen) {
     double right;
     int64_t total;
     int code;
-  } cases[] = {{0, 7, 10},  {1, 3, 43},  {1, 2, 60},      {5, 5, 110},
-               {1, 8, 22},  {3, 8, 48},  {0.5, 100, 10},  {1.5, 100, 12}};
+  } cases[] = {{0, 7, 10}, {1, 3, 43}, {1, 2, 60},     {5, 5, 110},
+               {1, 8, 22}, {3, 8, 48}, {0.5, 100, 10}, {1.5, 100, 12}};
   for (const auto& c : cases)
     EXPECT_EQ(c.code, SessionExitCode(c.right, c.total)) << c.right << "/" << c.total;
 }

@@ -37,9 +37,10 @@ std::unique_ptr<TkvmodSetWeight> Weight(int32_t weight) {
 }
 
 TEST(RuntimeSupportTest, FormatsTestErrorsWithTheQuestionCode) {
-  EXPECT_EQ("Обнаружена ошибка в тесте: \"Incompatible question state.\". Код ошибочного "
-            "вопроса: 42.",
-            TkvRuntimeSupport::FormatTestError("Incompatible question state.", 42));
+  EXPECT_EQ(
+      "Обнаружена ошибка в тесте: \"Incompatible question state.\". Код ошибочного "
+      "вопроса: 42.",
+      TkvRuntimeSupport::FormatTestError("Incompatible question state.", 42));
 }
 
 TEST(RuntimeSupportTest, AvailabilityFollowsTheDisabledFlagAndTheLabelFilter) {
@@ -173,7 +174,8 @@ TEST(PlanTest, DrawsAndTheShuffleAreUniform) {
     ++orders[order];
   }
   ASSERT_EQ(24u, orders.size());
-  EXPECT_LT(UniformChiSquare(orders, 24), 49.728) << "chi-square, 23 degrees of freedom, 0.001 level";
+  EXPECT_LT(UniformChiSquare(orders, 24), 49.728)
+      << "chi-square, 23 degrees of freedom, 0.001 level";
 }
 
 }  // namespace

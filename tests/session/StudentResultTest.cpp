@@ -84,7 +84,8 @@ TEST_F(StudentResultTest, EverythingShownWhenThePolicyAllowsEverything) {
 
   ASSERT_EQ(4, result->QuestionResultCount());
   const int expectedSections[] = {0, 2, 1, 1};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(expectedSections[i], result->QuestionResults(i).SectionIndex);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(expectedSections[i], result->QuestionResults(i).SectionIndex);
   EXPECT_EQ(-1, result->QuestionResults(3).PartRight);
   EXPECT_EQ(nullptr, result->QuestionResults(3).UserAnswer());
   EXPECT_NE(nullptr, result->QuestionResults(3).RightAnswer());
@@ -101,26 +102,44 @@ TEST_F(StudentResultTest, EveryFlagGatesItsFigures) {
       {&TkvStudentResultPolicy::TotalPartRightAvailable,
        [](const auto& r) { EXPECT_EQ(0, r.PartRight); }},
       {&TkvStudentResultPolicy::TotalWeightRightAvailable,
-       [](const auto& r) { EXPECT_EQ(0, r.WeightRight); EXPECT_EQ(0, r.WeightTotal); }},
+       [](const auto& r) {
+         EXPECT_EQ(0, r.WeightRight);
+         EXPECT_EQ(0, r.WeightTotal);
+       }},
       {&TkvStudentResultPolicy::TotalMarkAvailable, [](const auto& r) { EXPECT_EQ("", r.Mark); }},
       {&TkvStudentResultPolicy::QuestionResultsAvailable,
-       [](const auto& r) { EXPECT_EQ(0, r.QuestionResultCount()); EXPECT_EQ(3, r.SectionResultCount()); }},
+       [](const auto& r) {
+         EXPECT_EQ(0, r.QuestionResultCount());
+         EXPECT_EQ(3, r.SectionResultCount());
+       }},
       {&TkvStudentResultPolicy::QuestionPartRightAvailable,
-       [](const auto& r) { EXPECT_EQ(0, r.QuestionResults(0).PartRight); EXPECT_EQ(0, r.QuestionResults(3).PartRight); }},
+       [](const auto& r) {
+         EXPECT_EQ(0, r.QuestionResults(0).PartRight);
+         EXPECT_EQ(0, r.QuestionResults(3).PartRight);
+       }},
       {&TkvStudentResultPolicy::QuestionWeightAvailable,
        [](const auto& r) { EXPECT_EQ(1, r.QuestionResults(3).Weight); }},
       {&TkvStudentResultPolicy::QuestionRightAnswerAvailable,
        [](const auto& r) { EXPECT_EQ(nullptr, r.QuestionResults(0).RightAnswer()); }},
       {&TkvStudentResultPolicy::SectionResultsAvailable,
-       [](const auto& r) { EXPECT_EQ(0, r.SectionResultCount()); EXPECT_EQ(-1, r.QuestionResults(0).SectionIndex); }},
+       [](const auto& r) {
+         EXPECT_EQ(0, r.SectionResultCount());
+         EXPECT_EQ(-1, r.QuestionResults(0).SectionIndex);
+       }},
       {&TkvStudentResultPolicy::SectionPartRightAvailable,
        [](const auto& r) { EXPECT_EQ(0, r.SectionResults(2).PartRight); }},
       {&TkvStudentResultPolicy::SectionWeightRightAvailable,
-       [](const auto& r) { EXPECT_EQ(0, r.SectionResults(1).WeightTotal); EXPECT_EQ(0, r.SectionResults(2).WeightRight); }},
+       [](const auto& r) {
+         EXPECT_EQ(0, r.SectionResults(1).WeightTotal);
+         EXPECT_EQ(0, r.SectionResults(2).WeightRight);
+       }},
       {&TkvStudentResultPolicy::SectionQuestionCountAvailable,
        [](const auto& r) { EXPECT_EQ(0, r.SectionResults(1).QuestionCount); }},
       {&TkvStudentResultPolicy::SectionQuestionsAvailable,
-       [](const auto& r) { EXPECT_EQ(-1, r.QuestionResults(1).SectionIndex); EXPECT_EQ(3, r.SectionResultCount()); }},
+       [](const auto& r) {
+         EXPECT_EQ(-1, r.QuestionResults(1).SectionIndex);
+         EXPECT_EQ(3, r.SectionResultCount());
+       }},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(i);
@@ -158,7 +177,8 @@ TEST_F(StudentResultTest, RecordRoundTrip) {
   EXPECT_TRUE(ObjectsEqual(*result, copy));
   EXPECT_EQ(result->LastName, copy.LastName);
   ASSERT_EQ(4, copy.QuestionResultCount());
-  EXPECT_TRUE(ObjectsEqual(*result->QuestionResults(0).UserAnswer(), *copy.QuestionResults(0).UserAnswer()));
+  EXPECT_TRUE(ObjectsEqual(*result->QuestionResults(0).UserAnswer(),
+                           *copy.QuestionResults(0).UserAnswer()));
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "support/UiTestMain.h"
 #include "UiTestUtil.h"
 #include "persist/Exception.h"
+#include "support/UiTestMain.h"
 #include "ui/Application.h"
 #include "ui/MainForm.h"
 #include "ui/MessageBox.h"

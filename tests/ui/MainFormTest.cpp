@@ -10,8 +10,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "support/UiTestMain.h"
 #include "UiTestUtil.h"
+#include "support/UiTestMain.h"
 #include "ui/BasicForm.h"
 #include "ui/MainForm.h"
 

@@ -3,10 +3,10 @@
 // shell's close request ends.
 #include <QTest>
 
-#include "support/UiTestMain.h"
 #include "UiTestUtil.h"
 #include "persist/Exception.h"
 #include "platform/Platform.h"
+#include "support/UiTestMain.h"
 #include "ui/MainForm.h"
 #include "ui/MessageBox.h"
 #include "ui/PlayerStartup.h"

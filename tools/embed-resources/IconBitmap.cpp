@@ -40,7 +40,7 @@ std::pair<char, TRgb> ParseColour(std::string_view entry, int line) {
   const auto [end, error] = std::from_chars(first, first + 6, value, 16);
   if (error != std::errc() || end != first + 6) Fail(line, "bad colour value");
   return {entry[0], TRgb{static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
-                        static_cast<uint8_t>(value)}};
+                         static_cast<uint8_t>(value)}};
 }
 
 TIconSource Parse(std::string_view text) {
@@ -111,12 +111,12 @@ std::string IconBitmap(std::string_view text) {
   Put32(out, kIconSize);            // height; positive = rows bottom-up
   Put16(out, 1);                    // planes
   Put16(out, static_cast<uint16_t>(source.bits));
-  Put32(out, 0);                    // no compression
+  Put32(out, 0);  // no compression
   Put32(out, pixelBytes);
-  Put32(out, 0);                    // no preferred resolution
+  Put32(out, 0);  // no preferred resolution
   Put32(out, 0);
-  Put32(out, 0);                    // all palette entries used
-  Put32(out, 0);                    // all important
+  Put32(out, 0);  // all palette entries used
+  Put32(out, 0);  // all important
 
   if (paletteBytes != 0) {
     for (const auto& [c, rgb] : source.palette) {

@@ -120,15 +120,17 @@ std::string Generate(const std::vector<TResource>& resources) {
     out += fmt::format("// {}\nconstexpr char kData{}[] =\n{};\n\n", resources[i].source, i,
                        DataLiterals(resources[i]));
   if (resources.empty()) {
-    out += "}  // namespace\n\n"
-           "std::span<const TResourceEntry> EmbeddedResourceTable() { return {}; }\n\n";
+    out +=
+        "}  // namespace\n\n"
+        "std::span<const TResourceEntry> EmbeddedResourceTable() { return {}; }\n\n";
   } else {
     out += "constexpr TResourceEntry kTable[] = {\n";
     for (size_t i = 0; i < resources.size(); ++i)
       out += fmt::format("    {{\"{}\", \"{}\", {{kData{}, sizeof(kData{}) - 1}}}},\n",
                          resources[i].type, resources[i].name, i, i);
-    out += "};\n\n}  // namespace\n\n"
-           "std::span<const TResourceEntry> EmbeddedResourceTable() { return kTable; }\n\n";
+    out +=
+        "};\n\n}  // namespace\n\n"
+        "std::span<const TResourceEntry> EmbeddedResourceTable() { return kTable; }\n\n";
   }
   return out + "}  // namespace kv\n";
 }

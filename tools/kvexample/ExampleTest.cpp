@@ -3,15 +3,15 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "model/ContentItem.h"
 #include "model/kvSection.h"
+#include "model/kvmodScript.h"
 #include "paper/Paper.h"
 #include "persist/Cp1251.h"
-#include "model/ContentItem.h"
-#include "model/kvmodScript.h"
 #include "questions/ArrangeCategory.h"
 #include "questions/ArrangeQuestion.h"
-#include "questions/BindQuestion.h"
 #include "questions/BasicTextPattern.h"
+#include "questions/BindQuestion.h"
 #include "questions/CompositeTextPattern.h"
 #include "questions/SequenceQuestion.h"
 #include "questions/SimpleQuestion.h"
@@ -31,8 +31,9 @@ struct TOption {
   bool right;
 };
 
-std::unique_ptr<TTestQuestion> Choice(std::string_view question, std::initializer_list<TOption> options,
-                                      int32_t weight = 1, bool shuffle = true) {
+std::unique_ptr<TTestQuestion> Choice(std::string_view question,
+                                      std::initializer_list<TOption> options, int32_t weight = 1,
+                                      bool shuffle = true) {
   auto choice = std::make_unique<TTestQuestion>();
   choice->Question().SetPlainText(Text(question));
   int index = 0;
@@ -81,7 +82,8 @@ std::unique_ptr<TContentItem> Item(std::string_view text) {
 
 // Pairs to be matched: each left item with its right partner.
 std::unique_ptr<TBindQuestion> Matching(
-    std::string_view question, std::initializer_list<std::pair<std::string_view, std::string_view>> pairs) {
+    std::string_view question,
+    std::initializer_list<std::pair<std::string_view, std::string_view>> pairs) {
   auto matching = std::make_unique<TBindQuestion>();
   matching->Question().SetPlainText(Text(question));
   for (const auto& [left, right] : pairs) {
@@ -94,7 +96,8 @@ std::unique_ptr<TBindQuestion> Matching(
 // Items to be sorted into categories: each category with its items.
 std::unique_ptr<TArrangeQuestion> Classification(
     std::string_view question,
-    std::initializer_list<std::pair<std::string_view, std::initializer_list<std::string_view>>> categories) {
+    std::initializer_list<std::pair<std::string_view, std::initializer_list<std::string_view>>>
+        categories) {
   auto classification = std::make_unique<TArrangeQuestion>();
   classification->Question().SetPlainText(Text(question));
   for (const auto& [title, items] : categories) {
@@ -131,34 +134,40 @@ std::unique_ptr<TkvTest> MakeExampleTest() {
   test->Section().SetName(Text("Пробный тест"));
 
   auto arithmetic = Section("Арифметика");
-  arithmetic->AddQuestion(Choice("Сколько будет 7 · 8?", {{"54", false}, {"56", true}, {"58", false}, {"64", false}}));
+  arithmetic->AddQuestion(
+      Choice("Сколько будет 7 · 8?", {{"54", false}, {"56", true}, {"58", false}, {"64", false}}));
   arithmetic->AddQuestion(Choice("Какие из чисел делятся на 3 без остатка?",
                                  {{"12", true}, {"14", false}, {"21", true}, {"25", false}}, 2));
-  arithmetic->AddQuestion(Choice("Чему равна половина от четверти?",
-                                 {{"1/6", false}, {"1/8", true}, {"1/2", false}}));
+  arithmetic->AddQuestion(
+      Choice("Чему равна половина от четверти?", {{"1/6", false}, {"1/8", true}, {"1/2", false}}));
   arithmetic->AddQuestion(Typed("Сколько будет 0,5 + 0,25? Введите число.", "0,75", true));
   arithmetic->AddQuestion(Scripted());
-  arithmetic->AddQuestion(Ordering("Расположите дроби по возрастанию.", {"1/4", "1/3", "1/2", "2/3"}));
+  arithmetic->AddQuestion(
+      Ordering("Расположите дроби по возрастанию.", {"1/4", "1/3", "1/2", "2/3"}));
   test->Section().AddSection(std::move(arithmetic));
 
   auto geography = Section("География");
-  geography->AddQuestion(Choice("Какая река самая длинная в Европе?",
-                                {{"Волга", true}, {"Дунай", false}, {"Днепр", false}, {"Рейн", false}}));
-  geography->AddQuestion(Choice("Какие из этих городов стоят на Волге?",
-                                {{"Казань", true}, {"Самара", true}, {"Пермь", false}, {"Новгород", false}}, 2));
+  geography->AddQuestion(
+      Choice("Какая река самая длинная в Европе?",
+             {{"Волга", true}, {"Дунай", false}, {"Днепр", false}, {"Рейн", false}}));
+  geography->AddQuestion(
+      Choice("Какие из этих городов стоят на Волге?",
+             {{"Казань", true}, {"Самара", true}, {"Пермь", false}, {"Новгород", false}}, 2));
   geography->AddQuestion(Typed("Назовите столицу России.", "Москва"));
   geography->AddQuestion(Ordering("Расположите города с запада на восток.",
                                   {"Калининград", "Москва", "Новосибирск", "Владивосток"}));
   geography->AddQuestion(Matching("Сопоставьте страны и их столицы.",
                                   {{"Франция", "Париж"}, {"Италия", "Рим"}, {"Япония", "Токио"}}));
-  geography->AddQuestion(Classification("Распределите города по странам.",
-                                        {{"Россия", {"Казань", "Омск"}}, {"Франция", {"Лион", "Ницца"}}}));
+  geography->AddQuestion(
+      Classification("Распределите города по странам.",
+                     {{"Россия", {"Казань", "Омск"}}, {"Франция", {"Лион", "Ницца"}}}));
   test->Section().AddSection(std::move(geography));
 
   auto language = Section("Русский язык");
-  language->AddQuestion(Choice("В каком слове ударение падает на второй слог (ударная гласная "
-                               "выделена заглавной буквой)?",
-                               {{"звонИт", true}, {"тОрты", false}, {"бАнты", false}}));
+  language->AddQuestion(
+      Choice("В каком слове ударение падает на второй слог (ударная гласная "
+             "выделена заглавной буквой)?",
+             {{"звонИт", true}, {"тОрты", false}, {"бАнты", false}}));
   test->Section().AddSection(std::move(language));
   return test;
 }
@@ -176,7 +185,8 @@ std::unique_ptr<TkvTestProfile> MakeExampleProfile() {
   configuration.ClientBrowsableQuestions = true;
 
   TkvStudentResultPolicy& policy = profile->ResultPolicy();
-  policy.ResultsAvailable = policy.TotalPartRightAvailable = policy.TotalWeightRightAvailable = true;
+  policy.ResultsAvailable = policy.TotalPartRightAvailable = policy.TotalWeightRightAvailable =
+      true;
   policy.TotalMarkAvailable = policy.QuestionResultsAvailable = true;
   policy.QuestionPartRightAvailable = policy.QuestionWeightAvailable = true;
   policy.QuestionRightAnswerAvailable = policy.SectionResultsAvailable = true;

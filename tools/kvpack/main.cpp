@@ -70,7 +70,8 @@ int Run(int argc, char** argv) {
   kv::TFastMemoryStream output;
   kv::WriteContainer(player, contents, output);
   WriteFile(options["-o"], output);
-  std::filesystem::permissions(options["-o"], std::filesystem::status(options["--player"]).permissions());
+  std::filesystem::permissions(options["-o"],
+                               std::filesystem::status(options["--player"]).permissions());
   return 0;
 }
 

@@ -20,14 +20,14 @@ struct TLayout {
   bool isArray = true;
   uint32_t count = 0;
   std::vector<TSlotKind> kinds;
-  std::vector<int32_t> sub;      // -1 where the kind is not Block or Dyn
+  std::vector<int32_t> sub;  // -1 where the kind is not Block or Dyn
 };
 
 // What a native (host or library) function expects and returns.
 enum class TValueKind : uint8_t { None, Int, Real, Str };
 
 struct TNativeDecl {
-  AnsiString name;               // as declared, for binding (compared without case)
+  AnsiString name;  // as declared, for binding (compared without case)
   std::vector<TValueKind> params;
   TValueKind result = TValueKind::None;
 };
@@ -43,8 +43,8 @@ struct TRoutine {
 
 struct TGlobalDecl {
   TBaseType base = TBaseType::Integer;
-  uint16_t reg = 0;              // register of the main frame
-  bool listed = true;            // false for typed constants: not reported as globals
+  uint16_t reg = 0;    // register of the main frame
+  bool listed = true;  // false for typed constants: not reported as globals
 };
 
 struct TModule {
@@ -58,9 +58,9 @@ struct TModule {
 };
 
 struct TDebugInfo {
-  std::vector<AnsiString> routineNames;       // per routine
-  std::vector<std::vector<int32_t>> lines;    // per routine, per instruction
-  std::vector<AnsiString> globalNames;        // per TModule::globals entry
+  std::vector<AnsiString> routineNames;     // per routine
+  std::vector<std::vector<int32_t>> lines;  // per routine, per instruction
+  std::vector<AnsiString> globalNames;      // per TModule::globals entry
 };
 
 // The largest number of instructions of one routine (jump targets are 16-bit).

@@ -203,8 +203,10 @@ int TCodeGenerator::StrConst(const AnsiString& text) {
 }
 
 void TCodeGenerator::LoadInt(int dst, int64_t value) {
-  if (FitsI16(value)) Emit(TOpcode::LDI, dst, static_cast<uint16_t>(static_cast<int16_t>(value)));
-  else Emit(TOpcode::LDK, dst, IntConst(value));
+  if (FitsI16(value))
+    Emit(TOpcode::LDI, dst, static_cast<uint16_t>(static_cast<int16_t>(value)));
+  else
+    Emit(TOpcode::LDK, dst, IntConst(value));
 }
 
 void GenerateCode(TProgram& program, TSema& sema, TModule& module, TDebugInfo& debug) {

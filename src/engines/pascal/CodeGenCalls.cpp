@@ -32,8 +32,10 @@ TRegValue TCodeGenerator::Call(TExpr& expr, int dst) {
     }
     top_ = mark;
   }
-  if (routine.isNative) Emit(TOpcode::CALLN, base, routine.native);
-  else Emit(TOpcode::CALL, base, routine.index);
+  if (routine.isNative)
+    Emit(TOpcode::CALLN, base, routine.native);
+  else
+    Emit(TOpcode::CALL, base, routine.index);
   // Array constructors passed to open arrays were built into owned temporaries.
   for (size_t i = 0; i < routine.params.size(); ++i)
     if (routine.params[i].type->base == TBaseType::OpenArray &&
@@ -100,7 +102,8 @@ void TCodeGenerator::AssignRegister(int reg, TExpr& expr, const TType* type) {
 
 TRegValue TCodeGenerator::StdCall(TExpr& call, TStdFunction id, int dst) {
   using TGenerate = TRegValue (TCodeGenerator::*)(TExpr&, TStdFunction, int);
-#define KV_PASCAL_GEN_OPCODES(name, call, least, most, args, analyse, generate) &TCodeGenerator::Std##generate,
+#define KV_PASCAL_GEN_OPCODES(name, call, least, most, args, analyse, generate) \
+  &TCodeGenerator::Std##generate,
 #define KV_PASCAL_GEN_HOST(name, heading) nullptr,
   static constexpr TGenerate kGenerate[] = {
       KV_PASCAL_STD_FUNCTIONS(KV_PASCAL_GEN_OPCODES, KV_PASCAL_GEN_HOST)};

@@ -101,7 +101,10 @@ void TCodeGenerator::Stmt(TStmt& stmt) {
     case TStmtKind::Compound:
       for (auto& x : stmt.body) Stmt(*x);
       break;
-    case TStmtKind::Assign: EmitLine(); Assign(stmt); break;
+    case TStmtKind::Assign:
+      EmitLine();
+      Assign(stmt);
+      break;
     case TStmtKind::Call: {
       EmitLine();
       TRegValue value = Value(*stmt.target);
@@ -202,7 +205,10 @@ void TCodeGenerator::Stmt(TStmt& stmt) {
       lineMark_ = kNoLine;
       break;
     }
-    case TStmtKind::Raise: EmitLine(); Emit(TOpcode::RERAISE); break;
+    case TStmtKind::Raise:
+      EmitLine();
+      Emit(TOpcode::RERAISE);
+      break;
   }
   top_ = mark;
 }
@@ -252,8 +258,10 @@ void TCodeGenerator::Assign(TStmt& stmt) {
   Into(value, result);
   if (!IsManaged(kind)) StoreConvert(result, value, target.type);
   int ref = Ref(target);
-  if (IsManaged(kind)) Emit(TOpcode::STM, ref, result, 0, static_cast<int>(kind));
-  else Emit(TOpcode::ST, ref, result);
+  if (IsManaged(kind))
+    Emit(TOpcode::STM, ref, result, 0, static_cast<int>(kind));
+  else
+    Emit(TOpcode::ST, ref, result);
 }
 
 void TCodeGenerator::Case(TStmt& stmt) {

@@ -13,8 +13,10 @@ bool TCodeGenerator::IsRegisterVar(const TSymbol* symbol) const {
 int TCodeGenerator::SymbolRef(const TSymbol* symbol) {
   int temp = Alloc();
   if (symbol->level == routine_->level || (symbol->level == 0 && routine_->level == 0)) {
-    if (symbol->byRef) Emit(TOpcode::MOV, temp, symbol->reg);
-    else Emit(TOpcode::REFL, temp, symbol->reg);
+    if (symbol->byRef)
+      Emit(TOpcode::MOV, temp, symbol->reg);
+    else
+      Emit(TOpcode::REFL, temp, symbol->reg);
   } else if (symbol->level == 0) {
     Emit(TOpcode::REFG, temp, symbol->reg);
     if (symbol->byRef) Emit(TOpcode::LD, temp, temp);
@@ -41,8 +43,7 @@ int TCodeGenerator::Ref(TExpr& expr) {
       Emit(TOpcode::REFFLD, temp, block, expr.fieldIndex);
       return temp;
     }
-    default:
-      Fail("Variable required.");
+    default: Fail("Variable required.");
   }
 }
 
@@ -88,8 +89,10 @@ void TCodeGenerator::Into(TExpr& expr, int dst) {
   TRegValue value = Value(expr, dst);
   if (value.reg == dst) return;
   TSlotKind kind = KindOf(expr);
-  if (!IsManaged(kind) || value.owned) Emit(TOpcode::MOV, dst, value.reg);
-  else Emit(TOpcode::COPY, dst, value.reg, 0, static_cast<int>(kind));
+  if (!IsManaged(kind) || value.owned)
+    Emit(TOpcode::MOV, dst, value.reg);
+  else
+    Emit(TOpcode::COPY, dst, value.reg, 0, static_cast<int>(kind));
 }
 
 TRegValue TCodeGenerator::Const(const TExpr& expr, int dst) {
@@ -218,8 +221,10 @@ TRegValue TCodeGenerator::Conversion(TExpr& expr, int dst) {
     case TConv::ToDouble: {
       TRegValue value = Value(*expr.base);
       int result = dst >= 0 ? dst : Alloc();
-      if (expr.conv == TConv::Wrap) Emit(TOpcode::MOV, result, value.reg);
-      else Emit(expr.conv == TConv::ToSingle ? TOpcode::TOSGL : TOpcode::TODBL, result, value.reg);
+      if (expr.conv == TConv::Wrap)
+        Emit(TOpcode::MOV, result, value.reg);
+      else
+        Emit(expr.conv == TConv::ToSingle ? TOpcode::TOSGL : TOpcode::TODBL, result, value.reg);
       return {result, false};
     }
     case TConv::OrdCast: {
@@ -236,7 +241,8 @@ TRegValue TCodeGenerator::Conversion(TExpr& expr, int dst) {
 void TCodeGenerator::Narrow(int reg, const TType* type) {
   int width = -1;
   switch (type->base) {
-    case TBaseType::Byte: case TBaseType::Char: width = static_cast<int>(TWrap::U8); break;
+    case TBaseType::Byte:
+    case TBaseType::Char: width = static_cast<int>(TWrap::U8); break;
     case TBaseType::ShortInt: width = static_cast<int>(TWrap::S8); break;
     case TBaseType::Word: width = static_cast<int>(TWrap::U16); break;
     case TBaseType::SmallInt: width = static_cast<int>(TWrap::S16); break;
@@ -281,9 +287,12 @@ bool TCodeGenerator::Fits(const TExpr& expr, const TType* type) {
 
 void TCodeGenerator::StoreConvert(int reg, const TExpr& expr, const TType* type) {
   if (Fits(expr, type)) return;
-  if (type->base == TBaseType::Single) Emit(TOpcode::TOSGL, reg, reg);
-  else if (type->base == TBaseType::Double) Emit(TOpcode::TODBL, reg, reg);
-  else if (IsOrdinal(type)) Narrow(reg, type);
+  if (type->base == TBaseType::Single)
+    Emit(TOpcode::TOSGL, reg, reg);
+  else if (type->base == TBaseType::Double)
+    Emit(TOpcode::TODBL, reg, reg);
+  else if (IsOrdinal(type))
+    Narrow(reg, type);
 }
 
 TRegValue TCodeGenerator::Unary(TExpr& expr, int dst) {
@@ -411,8 +420,10 @@ TRegValue TCodeGenerator::Binary(TExpr& expr, int dst) {
     return {result, true};
   }
   if (IsReal(expr.type)) {
-    TOpcode op = expr.op == TOp::Add ? TOpcode::ADDR : expr.op == TOp::Sub ? TOpcode::SUBR
-               : expr.op == TOp::Mul ? TOpcode::MULR : TOpcode::DIVR;
+    TOpcode op = expr.op == TOp::Add   ? TOpcode::ADDR
+                 : expr.op == TOp::Sub ? TOpcode::SUBR
+                 : expr.op == TOp::Mul ? TOpcode::MULR
+                                       : TOpcode::DIVR;
     Emit(op, result, left.reg, right.reg);
     return {result, false};
   }

@@ -17,7 +17,7 @@
 namespace kv::pascal {
 
 struct TCompileOptions {
-  TUnitHook unitHook;    // null: only the system unit exists, with no host functions
+  TUnitHook unitHook;  // null: only the system unit exists, with no host functions
 };
 
 struct TCompileResult {

@@ -12,18 +12,25 @@ std::string OperandText(TOperand kind, uint32_t v, const TModule& m) {
     case TOperand::_: return std::string();
     case TOperand::R: return fmt::format("r{}", v);
     case TOperand::G: return fmt::format("g{}", v);
-    case TOperand::K: return v < m.ints.size() ? fmt::format("#{}", m.ints[v]) : fmt::format("k{}?", v);
+    case TOperand::K:
+      return v < m.ints.size() ? fmt::format("#{}", m.ints[v]) : fmt::format("k{}?", v);
     case TOperand::F:
-      return v < m.reals.size() ? fmt::format("#{}", static_cast<double>(m.reals[v])) : fmt::format("f{}?", v);
+      return v < m.reals.size() ? fmt::format("#{}", static_cast<double>(m.reals[v]))
+                                : fmt::format("f{}?", v);
     case TOperand::S:
-      return v < m.strings.size() ? fmt::format("'{}'", Cp1251::ToUtf8(m.strings[v])) : fmt::format("s{}?", v);
+      return v < m.strings.size() ? fmt::format("'{}'", Cp1251::ToUtf8(m.strings[v]))
+                                  : fmt::format("s{}?", v);
     case TOperand::J: return fmt::format("->{}", v);
     case TOperand::P: return fmt::format("routine {}", v);
     case TOperand::N:
-      return v < m.natives.size() ? Cp1251::ToUtf8(m.natives[v].name) : fmt::format("native {}?", v);
+      return v < m.natives.size() ? Cp1251::ToUtf8(m.natives[v].name)
+                                  : fmt::format("native {}?", v);
     case TOperand::L: return fmt::format("layout {}", v);
     case TOperand::I: return fmt::format("{}", static_cast<int16_t>(v));
-    case TOperand::U: case TOperand::M: case TOperand::W: case TOperand::C: return fmt::format("{}", v);
+    case TOperand::U:
+    case TOperand::M:
+    case TOperand::W:
+    case TOperand::C: return fmt::format("{}", v);
   }
   return std::string();
 }

@@ -73,17 +73,19 @@ void TExecutor::Snapshot(const TSlot* frame) {
     out.base = g.base;
     const TSlot& v = frame[g.reg];
     switch (g.base) {
-      case TBaseType::Single: case TBaseType::Double: case TBaseType::Extended:
-        out.r = v.r;
-        break;
+      case TBaseType::Single:
+      case TBaseType::Double:
+      case TBaseType::Extended: out.r = v.r; break;
       case TBaseType::String: out.s = THeap::Text(v.s); break;
       case TBaseType::Set:
         if (v.set)
           for (int k = 0; k < 256; ++k) out.set[static_cast<size_t>(k)] = v.set->Has(k);
         break;
-      case TBaseType::StaticArray: case TBaseType::DynArray: case TBaseType::Record:
-      case TBaseType::OpenArray: case TBaseType::Nil:
-        break;
+      case TBaseType::StaticArray:
+      case TBaseType::DynArray:
+      case TBaseType::Record:
+      case TBaseType::OpenArray:
+      case TBaseType::Nil: break;
       default: out.i = v.i; break;
     }
     globals_.push_back(std::move(out));

@@ -29,7 +29,7 @@ namespace kv::pascal {
 // A global variable after a run. Ordinals (integers, Char, Boolean, enumerations) are in i, reals
 // (Single, Double, Extended) in r, strings in s, sets in set; arrays and records carry no value.
 struct TGlobal {
-  AnsiString name;         // as declared
+  AnsiString name;  // as declared
   TBaseType base = TBaseType::Integer;
   int64_t i = 0;
   long double r = 0;

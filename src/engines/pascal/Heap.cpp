@@ -31,8 +31,10 @@ void THeap::Link(THeapObject* o, size_t bytes) {
 }
 
 void THeap::Unlink(THeapObject* o) {
-  if (o->prev) o->prev->next = o->next;
-  else first_ = o->next;
+  if (o->prev)
+    o->prev->next = o->next;
+  else
+    first_ = o->next;
   if (o->next) o->next->prev = o->prev;
   used_ -= o->bytes;
 }
@@ -170,8 +172,7 @@ void THeap::Free(TSlotKind kind, TSlot value) {
       }
       break;
     case TSlotKind::Scalar:
-    case TSlotKind::Ref:
-      break;
+    case TSlotKind::Ref: break;
   }
 }
 
@@ -208,9 +209,7 @@ TSlot THeap::Copy(TSlotKind kind, TSlot value) {
       break;
     }
     case TSlotKind::Scalar:
-    case TSlotKind::Ref:
-      out = value;
-      break;
+    case TSlotKind::Ref: out = value; break;
   }
   return out;
 }

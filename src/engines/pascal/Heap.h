@@ -35,7 +35,7 @@ union TSlot {
 struct THeapObject {
   THeapObject* prev = nullptr;
   THeapObject* next = nullptr;
-  size_t bytes = 0;                 // what the object is charged for
+  size_t bytes = 0;  // what the object is charged for
   TSlotKind kind = TSlotKind::Str;
 };
 
@@ -45,9 +45,7 @@ struct TStr : THeapObject {
 
 struct TSet : THeapObject {
   uint64_t bits[4] = {0, 0, 0, 0};
-  bool Has(int64_t v) const {
-    return v >= 0 && v < 256 && ((bits[v >> 6] >> (v & 63)) & 1) != 0;
-  }
+  bool Has(int64_t v) const { return v >= 0 && v < 256 && ((bits[v >> 6] >> (v & 63)) & 1) != 0; }
 };
 
 // A static array or record (kind Block, owned by one slot) or a dynamic array (kind Dyn,

@@ -8,17 +8,20 @@ namespace kv::pascal {
 THostCall::THostCall(const TNativeDecl& decl, const TSlot* args) : decl_(decl), args_(args) {}
 
 int64_t THostCall::Int(int index) const {
-  KV_ASSERT(index >= 0 && index < ArgCount() && decl_.params[static_cast<size_t>(index)] == TValueKind::Int);
+  KV_ASSERT(index >= 0 && index < ArgCount() &&
+            decl_.params[static_cast<size_t>(index)] == TValueKind::Int);
   return args_[index].i;
 }
 
 long double THostCall::Real(int index) const {
-  KV_ASSERT(index >= 0 && index < ArgCount() && decl_.params[static_cast<size_t>(index)] == TValueKind::Real);
+  KV_ASSERT(index >= 0 && index < ArgCount() &&
+            decl_.params[static_cast<size_t>(index)] == TValueKind::Real);
   return args_[index].r;
 }
 
 const AnsiString& THostCall::Str(int index) const {
-  KV_ASSERT(index >= 0 && index < ArgCount() && decl_.params[static_cast<size_t>(index)] == TValueKind::Str);
+  KV_ASSERT(index >= 0 && index < ArgCount() &&
+            decl_.params[static_cast<size_t>(index)] == TValueKind::Str);
   return THeap::Text(args_[index].s);
 }
 

@@ -19,9 +19,24 @@ struct THostValue {
   int64_t i = 0;
   long double r = 0;
   AnsiString s;
-  static THostValue Int(int64_t v) { THostValue x; x.kind = TValueKind::Int; x.i = v; return x; }
-  static THostValue Real(long double v) { THostValue x; x.kind = TValueKind::Real; x.r = v; return x; }
-  static THostValue Str(AnsiString v) { THostValue x; x.kind = TValueKind::Str; x.s = std::move(v); return x; }
+  static THostValue Int(int64_t v) {
+    THostValue x;
+    x.kind = TValueKind::Int;
+    x.i = v;
+    return x;
+  }
+  static THostValue Real(long double v) {
+    THostValue x;
+    x.kind = TValueKind::Real;
+    x.r = v;
+    return x;
+  }
+  static THostValue Str(AnsiString v) {
+    THostValue x;
+    x.kind = TValueKind::Str;
+    x.s = std::move(v);
+    return x;
+  }
 };
 
 union TSlot;

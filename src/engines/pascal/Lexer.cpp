@@ -11,26 +11,25 @@ namespace kv::pascal {
 
 ECompileError::ECompileError(int line, int col, const std::string& text)
     : Exception(fmt::format("Line {}, column {}: {}", line, col, text)),
-      line_(line), col_(col), text_(text) {}
+      line_(line),
+      col_(col),
+      text_(text) {}
 
 namespace {
 
 // In the order of the keyword block of TTok.
 constexpr std::array<std::string_view, 39> kKeywords = {
-    "AND", "ARRAY", "BEGIN", "CASE", "CONST", "DIV", "DO", "DOWNTO", "ELSE", "END", "EXCEPT",
-    "FINALLY", "FOR", "FORWARD", "FUNCTION", "IF", "IN", "MOD", "NIL", "NOT", "OF", "OR",
-    "PROCEDURE", "PROGRAM", "RAISE", "RECORD", "REPEAT", "SET", "SHL", "SHR", "THEN", "TO", "TRY",
-    "TYPE", "UNTIL", "USES", "VAR", "WHILE", "XOR"};
+    "AND",   "ARRAY",  "BEGIN",  "CASE",    "CONST", "DIV",     "DO",        "DOWNTO",
+    "ELSE",  "END",    "EXCEPT", "FINALLY", "FOR",   "FORWARD", "FUNCTION",  "IF",
+    "IN",    "MOD",    "NIL",    "NOT",     "OF",    "OR",      "PROCEDURE", "PROGRAM",
+    "RAISE", "RECORD", "REPEAT", "SET",     "SHL",   "SHR",     "THEN",      "TO",
+    "TRY",   "TYPE",   "UNTIL",  "USES",    "VAR",   "WHILE",   "XOR"};
 static_assert(static_cast<int>(TTok::kwXor) - static_cast<int>(TTok::kwAnd) + 1 ==
               static_cast<int>(kKeywords.size()));
 
-bool IsIdentStart(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
+bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsHex(char c) {
-  return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
+bool IsHex(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
 class TScanner {
  public:
@@ -132,24 +131,43 @@ class TScanner {
       case '^': t.kind = TTok::Caret; return;
       case '@': t.kind = TTok::At; return;
       case '<':
-        if (n == '>') { ++p_; t.kind = TTok::Ne; return; }
-        if (n == '=') { ++p_; t.kind = TTok::Le; return; }
+        if (n == '>') {
+          ++p_;
+          t.kind = TTok::Ne;
+          return;
+        }
+        if (n == '=') {
+          ++p_;
+          t.kind = TTok::Le;
+          return;
+        }
         t.kind = TTok::Lt;
         return;
       case '>':
-        if (n == '=') { ++p_; t.kind = TTok::Ge; return; }
+        if (n == '=') {
+          ++p_;
+          t.kind = TTok::Ge;
+          return;
+        }
         t.kind = TTok::Gt;
         return;
       case ':':
-        if (n == '=') { ++p_; t.kind = TTok::Assign; return; }
+        if (n == '=') {
+          ++p_;
+          t.kind = TTok::Assign;
+          return;
+        }
         t.kind = TTok::Colon;
         return;
       case '.':
-        if (n == '.') { ++p_; t.kind = TTok::DotDot; return; }
+        if (n == '.') {
+          ++p_;
+          t.kind = TTok::DotDot;
+          return;
+        }
         t.kind = TTok::Dot;
         return;
-      default:
-        break;
+      default: break;
     }
     Fail(t.line, t.col,
          fmt::format("Unexpected character (code {}).", static_cast<unsigned char>(c)));
@@ -205,10 +223,15 @@ class TScanner {
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
       ++i;
       int sign = 1;
-      if (text[i] == '+') ++i;
-      else if (text[i] == '-') { sign = -1; ++i; }
+      if (text[i] == '+')
+        ++i;
+      else if (text[i] == '-') {
+        sign = -1;
+        ++i;
+      }
       int e = 0;
-      for (; i < text.size() && IsDigit(text[i]); ++i) e = e < 100000 ? e * 10 + (text[i] - '0') : e;
+      for (; i < text.size() && IsDigit(text[i]); ++i)
+        e = e < 100000 ? e * 10 + (text[i] - '0') : e;
       exponent += sign * e;
     }
     if (mantissa == 0) return 0;

@@ -15,23 +15,82 @@
 namespace kv::pascal {
 
 enum class TTok : uint8_t {
-  Eof, Ident, IntLit, RealLit, StrLit,
+  Eof,
+  Ident,
+  IntLit,
+  RealLit,
+  StrLit,
   // symbols
-  Plus, Minus, Star, Slash, Eq, Ne, Lt, Gt, Le, Ge, Assign, LParen, RParen, LBracket, RBracket,
-  Dot, DotDot, Comma, Semicolon, Colon, Caret, At,
+  Plus,
+  Minus,
+  Star,
+  Slash,
+  Eq,
+  Ne,
+  Lt,
+  Gt,
+  Le,
+  Ge,
+  Assign,
+  LParen,
+  RParen,
+  LBracket,
+  RBracket,
+  Dot,
+  DotDot,
+  Comma,
+  Semicolon,
+  Colon,
+  Caret,
+  At,
   // keywords (kwFirst .. kwLast, in the order of the keyword table in Lexer.cpp)
-  kwAnd, kwArray, kwBegin, kwCase, kwConst, kwDiv, kwDo, kwDownto, kwElse, kwEnd, kwExcept,
-  kwFinally, kwFor, kwForward, kwFunction, kwIf, kwIn, kwMod, kwNil, kwNot, kwOf, kwOr,
-  kwProcedure, kwProgram, kwRaise, kwRecord, kwRepeat, kwSet, kwShl, kwShr, kwThen, kwTo, kwTry,
-  kwType, kwUntil, kwUses, kwVar, kwWhile, kwXor,
+  kwAnd,
+  kwArray,
+  kwBegin,
+  kwCase,
+  kwConst,
+  kwDiv,
+  kwDo,
+  kwDownto,
+  kwElse,
+  kwEnd,
+  kwExcept,
+  kwFinally,
+  kwFor,
+  kwForward,
+  kwFunction,
+  kwIf,
+  kwIn,
+  kwMod,
+  kwNil,
+  kwNot,
+  kwOf,
+  kwOr,
+  kwProcedure,
+  kwProgram,
+  kwRaise,
+  kwRecord,
+  kwRepeat,
+  kwSet,
+  kwShl,
+  kwShr,
+  kwThen,
+  kwTo,
+  kwTry,
+  kwType,
+  kwUntil,
+  kwUses,
+  kwVar,
+  kwWhile,
+  kwXor,
 };
 
 struct TToken {
   TTok kind = TTok::Eof;
   int line = 1;
   int col = 1;
-  AnsiString text;   // identifier as written, or the joined string literal
-  AnsiString key;    // identifier in upper case (ASCII), for lookups
+  AnsiString text;  // identifier as written, or the joined string literal
+  AnsiString key;   // identifier in upper case (ASCII), for lookups
   int64_t intValue = 0;
   long double realValue = 0;
   bool intTooBig = false;  // an integer literal above the Int64 range

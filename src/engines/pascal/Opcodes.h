@@ -13,6 +13,7 @@
 
 namespace kv::pascal {
 
+// clang-format off
 //  name      a  b  c  x   meaning
 #define KV_PASCAL_OPCODES(X)                                                              \
   X(NOP,      _, _, _, _, "nothing")                                                      \
@@ -132,6 +133,7 @@ namespace kv::pascal {
   X(SHL32,    R, R, R, W, "R[a] := R[b] shl (R[c] and 31) on 32 bits, cut to width x")  \
   X(SHR32,    R, R, R, W, "R[a] := R[b] shr (R[c] and 31) on 32 bits, cut to width x")  \
   X(SSETLEN,  R, R, _, _, "SetLength(*R[a], R[b]) of a string: cut, or pad with #0")
+// clang-format on
 
 enum class TOpcode : uint8_t {
 #define KV_PASCAL_ENUM(name, a, b, c, x, doc) name,

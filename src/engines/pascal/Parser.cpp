@@ -99,11 +99,14 @@ class TParser {
     TNest nest(*this);
     for (;;) {
       if (Accept(TTok::kwConst)) {
-        do ConstDecl(block); while (Is(TTok::Ident));
+        do ConstDecl(block);
+        while (Is(TTok::Ident));
       } else if (Accept(TTok::kwType)) {
-        do TypeDecl(block); while (Is(TTok::Ident));
+        do TypeDecl(block);
+        while (Is(TTok::Ident));
       } else if (Accept(TTok::kwVar)) {
-        do VarDecl(block); while (Is(TTok::Ident));
+        do VarDecl(block);
+        while (Is(TTok::Ident));
       } else if (Is(TTok::kwProcedure) || Is(TTok::kwFunction)) {
         RoutineDecl(block);
       } else {
@@ -233,7 +236,8 @@ class TParser {
     if (Is(TTok::LParen)) {
       const TToken& open = Next();
       if (!Is(TTok::RParen)) {
-        do r->params.push_back(ParamGroup()); while (Accept(TTok::Semicolon));
+        do r->params.push_back(ParamGroup());
+        while (Accept(TTok::Semicolon));
       }
       ExpectCloser(TTok::RParen, open);
     }
@@ -249,9 +253,12 @@ class TParser {
     TParamGroup g;
     g.line = Cur().line;
     g.col = Cur().col;
-    if (Accept(TTok::kwVar)) g.mode = TParamMode::Var;
-    else if (Accept(TTok::kwConst)) g.mode = TParamMode::Const;
-    do g.names.push_back(Expect(TTok::Ident).text); while (Accept(TTok::Comma));
+    if (Accept(TTok::kwVar))
+      g.mode = TParamMode::Var;
+    else if (Accept(TTok::kwConst))
+      g.mode = TParamMode::Const;
+    do g.names.push_back(Expect(TTok::Ident).text);
+    while (Accept(TTok::Comma));
     if (Accept(TTok::Colon)) g.type = Type();
     return g;
   }
@@ -272,7 +279,8 @@ class TParser {
     if (Is(TTok::LParen)) {
       const TToken& open = Next();
       t->kind = TTypeExprKind::Enum;
-      do t->names.push_back(Expect(TTok::Ident).text); while (Accept(TTok::Comma));
+      do t->names.push_back(Expect(TTok::Ident).text);
+      while (Accept(TTok::Comma));
       ExpectCloser(TTok::RParen, open);
       return t;
     }
@@ -286,7 +294,8 @@ class TParser {
       t->kind = TTypeExprKind::Array;
       if (Is(TTok::LBracket)) {
         const TToken& open = Next();
-        do t->indexes.push_back(Type()); while (Accept(TTok::Comma));
+        do t->indexes.push_back(Type());
+        while (Accept(TTok::Comma));
         ExpectCloser(TTok::RBracket, open);
       }
       Expect(TTok::kwOf);
@@ -300,7 +309,8 @@ class TParser {
         TTypeExpr::TFieldGroup g;
         g.line = Cur().line;
         g.col = Cur().col;
-        do g.names.push_back(Expect(TTok::Ident).text); while (Accept(TTok::Comma));
+        do g.names.push_back(Expect(TTok::Ident).text);
+        while (Accept(TTok::Comma));
         Expect(TTok::Colon);
         g.type = Type();
         t->fields.push_back(std::move(g));
@@ -333,8 +343,7 @@ class TParser {
     for (;;) {
       list.push_back(Stmt());
       if (Accept(TTok::Semicolon)) continue;
-      if (Is(closer) || (opener.kind == TTok::kwTry &&
-                         (Is(TTok::kwExcept) || Is(TTok::kwFinally))))
+      if (Is(closer) || (opener.kind == TTok::kwTry && (Is(TTok::kwExcept) || Is(TTok::kwFinally))))
         return;
       if (Is(TTok::Eof) || Is(TTok::Dot)) ExpectCloser(closer, opener);
       ExpectedFail(fmt::format("';' or {}", TokenName(closer)));
@@ -365,11 +374,9 @@ class TParser {
       case TTok::kwElse:
       case TTok::kwExcept:
       case TTok::kwFinally:
-      case TTok::Dot:   // a missing 'end': the list reports it, naming the opener
-      case TTok::Eof:
-        return std::make_unique<TStmt>(TStmtKind::Empty, t.line, t.col);
-      default:
-        ExpectedFail("statement");
+      case TTok::Dot:  // a missing 'end': the list reports it, naming the opener
+      case TTok::Eof: return std::make_unique<TStmt>(TStmtKind::Empty, t.line, t.col);
+      default: ExpectedFail("statement");
     }
   }
 
@@ -445,8 +452,10 @@ class TParser {
     s->target->key = name.key;
     Expect(TTok::Assign);
     s->value = Expr();
-    if (Accept(TTok::kwDownto)) s->downto = true;
-    else if (!Accept(TTok::kwTo)) ExpectedFail("'to' or 'downto'");
+    if (Accept(TTok::kwDownto))
+      s->downto = true;
+    else if (!Accept(TTok::kwTo))
+      ExpectedFail("'to' or 'downto'");
     s->limit = Expr();
     Expect(TTok::kwDo);
     s->body.push_back(Stmt());
@@ -622,8 +631,7 @@ class TParser {
         ExpectCloser(TTok::RBracket, open);
         return e;
       }
-      default:
-        ExpectedFail("expression");
+      default: ExpectedFail("expression");
     }
   }
 
@@ -642,7 +650,8 @@ class TParser {
         const TToken& open = Next();
         auto x = std::make_unique<TExpr>(TExprKind::Index, open.line, open.col);
         x->base = std::move(e);
-        do x->args.push_back(Expr()); while (Accept(TTok::Comma));
+        do x->args.push_back(Expr());
+        while (Accept(TTok::Comma));
         ExpectCloser(TTok::RBracket, open);
         e = std::move(x);
       } else if (Is(TTok::Dot) && Peek().kind == TTok::Ident) {
@@ -659,7 +668,8 @@ class TParser {
         x->base = std::move(e);
         x->parenthesized = true;
         if (!Is(TTok::RParen)) {
-          do x->args.push_back(Expr()); while (Accept(TTok::Comma));
+          do x->args.push_back(Expr());
+          while (Accept(TTok::Comma));
         }
         ExpectCloser(TTok::RParen, open);
         e = std::move(x);

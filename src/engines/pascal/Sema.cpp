@@ -87,9 +87,9 @@ TSymbol* TAnalyser::Lookup(const AnsiString& key) const {
 
 void TAnalyser::DeclareSystem() {
   scopes_.emplace_back();
-  const char* typeNames[] = {"BYTE", "SHORTINT", "WORD", "SMALLINT", "CARDINAL", "LONGWORD",
-                             "INTEGER", "LONGINT", "INT64", "SINGLE", "DOUBLE", "EXTENDED",
-                             "BOOLEAN", "CHAR", "STRING", "ANSISTRING", "ANSICHAR"};
+  const char* typeNames[] = {"BYTE",    "SHORTINT", "WORD",   "SMALLINT",   "CARDINAL", "LONGWORD",
+                             "INTEGER", "LONGINT",  "INT64",  "SINGLE",     "DOUBLE",   "EXTENDED",
+                             "BOOLEAN", "CHAR",     "STRING", "ANSISTRING", "ANSICHAR"};
   for (const char* key : typeNames) {
     TSymbol* symbol = NewSymbol(TSymKind::Type, key);
     symbol->type = types_.Predefined(key);
@@ -134,8 +134,10 @@ void TAnalyser::DeclareNative(const AnsiString& heading, int line, int col, bool
   };
   for (const TParamInfo& param : native->params) {
     if (param.mode == TParamMode::Var || !isHostValue(param.type))
-      Fail(line, col, fmt::format("Host function '{}': parameter '{}' must be an ordinal, "
-                                  "real or string value.", native->name, param.name));
+      Fail(line, col,
+           fmt::format("Host function '{}': parameter '{}' must be an ordinal, "
+                       "real or string value.",
+                       native->name, param.name));
   }
   if (native->result && !isHostValue(native->result))
     Fail(line, col, fmt::format("Host function '{}': unsupported result type.", native->name));

@@ -42,13 +42,13 @@ struct TSymbol {
   TSymKind kind = TSymKind::Var;
   AnsiString name;
   const TType* type = nullptr;
-  TConstValue value;                // Const
-  int level = 0;                    // Var: static level of its frame (0: global)
-  int reg = 0;                      // Var: register in that frame
-  bool byRef = false;               // Var: the register holds a reference (var parameter)
-  bool readOnly = false;            // const parameters and the for-loop variable
-  TRoutineSym* routine = nullptr;   // Routine
-  TStdFunction builtin = {};        // Builtin
+  TConstValue value;               // Const
+  int level = 0;                   // Var: static level of its frame (0: global)
+  int reg = 0;                     // Var: register in that frame
+  bool byRef = false;              // Var: the register holds a reference (var parameter)
+  bool readOnly = false;           // const parameters and the for-loop variable
+  TRoutineSym* routine = nullptr;  // Routine
+  TStdFunction builtin = {};       // Builtin
 };
 
 struct TParamInfo {
@@ -59,19 +59,19 @@ struct TParamInfo {
 
 struct TRoutineSym {
   AnsiString name;
-  TRoutineDecl* decl = nullptr;     // the declaration with the body (null until defined)
+  TRoutineDecl* decl = nullptr;  // the declaration with the body (null until defined)
   std::vector<TParamInfo> params;
-  const TType* result = nullptr;    // null for procedures
-  int level = 1;                    // static level of its body
-  int index = -1;                   // routine index in the module (user routines)
-  int native = -1;                  // native declaration index (host and library functions)
+  const TType* result = nullptr;  // null for procedures
+  int level = 1;                  // static level of its body
+  int index = -1;                 // routine index in the module (user routines)
+  int native = -1;                // native declaration index (host and library functions)
   bool defined = false;
-  bool isNative = false;            // a host or library function (no body)
-  TRoutineSym* parent = nullptr;    // the routine it is declared in (null: main program)
+  bool isNative = false;          // a host or library function (no body)
+  TRoutineSym* parent = nullptr;  // the routine it is declared in (null: main program)
   int line = 0, col = 0;
   TSymbol* resultVar = nullptr;
   // Filled while its body is analysed:
-  std::vector<TSlotKind> kinds;     // fixed registers: 0 result, then parameters, then locals
+  std::vector<TSlotKind> kinds;  // fixed registers: 0 result, then parameters, then locals
   std::vector<std::pair<int, const TType*>> blocks;  // block-kind registers and their types
 };
 
@@ -85,7 +85,7 @@ struct TNativeSym {
 // start of the main program.
 struct TInit {
   TSymbol* symbol = nullptr;
-  TExpr* value = nullptr;           // annotated constant expression (a SetCons for aggregates)
+  TExpr* value = nullptr;  // annotated constant expression (a SetCons for aggregates)
 };
 
 class TAnalyser;

@@ -47,7 +47,8 @@ void TAnalyser::Argument(std::unique_ptr<TExpr>& argument, const TParamInfo& par
     Expr(*argument);
     const TType* type = argument->type;
     if ((type->base != TBaseType::StaticArray && type->base != TBaseType::DynArray &&
-         type->base != TBaseType::OpenArray) || !SameType(type->element, param.type->element))
+         type->base != TBaseType::OpenArray) ||
+        !SameType(type->element, param.type->element))
       Incompatible(*argument, param.type, type);
     if (param.mode == TParamMode::Var) RequireWritable(*argument);
     return;
@@ -59,7 +60,8 @@ void TAnalyser::Argument(std::unique_ptr<TExpr>& argument, const TParamInfo& par
     if (!SameType(type, param.type) &&
         !(IsInteger(type) && IsInteger(param.type) && type->base == param.type->base))
       Fail(*argument, fmt::format("Types of actual and formal var parameters must be identical "
-                                  "('{}' and '{}').", type->name, param.type->name));
+                                  "('{}' and '{}').",
+                                  type->name, param.type->name));
     return;
   }
   Coerce(argument, param.type);
@@ -83,8 +85,9 @@ void TAnalyser::Cast(TExpr& call, const TType* type) {
     auto value = std::move(call.args[0]);
     ToReal(value);
     call.kind = TExprKind::Convert;
-    call.conv = type->base == TBaseType::Single ? TConv::ToSingle
-              : type->base == TBaseType::Double ? TConv::ToDouble : TConv::Wrap;
+    call.conv = type->base == TBaseType::Single   ? TConv::ToSingle
+                : type->base == TBaseType::Double ? TConv::ToDouble
+                                                  : TConv::Wrap;
     call.base = std::move(value);
     call.args.clear();
     call.type = type;

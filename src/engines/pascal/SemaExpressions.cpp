@@ -107,9 +107,13 @@ void TAnalyser::ExprInner(TExpr& expr) {
     case TExprKind::StrLit:
       if (expr.text.size() == 1)
         SetConst(expr, types_.Char, static_cast<unsigned char>(expr.text[0]));
-      else SetConstStr(expr, types_.String, expr.text);
+      else
+        SetConstStr(expr, types_.String, expr.text);
       return;
-    case TExprKind::Nil: expr.type = types_.Nil; expr.isConst = false; return;
+    case TExprKind::Nil:
+      expr.type = types_.Nil;
+      expr.isConst = false;
+      return;
     case TExprKind::Name: Name(expr); return;
     case TExprKind::Call: Call(expr, false); return;
     case TExprKind::Index: Index(expr); return;
@@ -205,8 +209,7 @@ void TAnalyser::IndexOne(TExpr& expr) {
       if (!IsInteger(indexType)) Incompatible(index, types_.Integer, indexType);
       expr.type = array->element;
       return;
-    default:
-      Fail(expr, "Array type required.");
+    default: Fail(expr, "Array type required.");
   }
 }
 
@@ -248,8 +251,7 @@ void TAnalyser::Unary(TExpr& expr) {
         return;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   Fail(expr, fmt::format("Operator not applicable to this operand type ('{}').", type->name));
 }
@@ -267,13 +269,17 @@ void TAnalyser::Binary(TExpr& expr) {
                            left->name, right->name));
   };
   switch (expr.op) {
-    case TOp::Add: case TOp::Sub: case TOp::Mul: {
+    case TOp::Add:
+    case TOp::Sub:
+    case TOp::Mul: {
       if (IsInteger(left) && IsInteger(right)) {
         expr.type = IntResult(left, right);
         if (folded) {
           uint64_t x = static_cast<uint64_t>(lhs.value.i), y = static_cast<uint64_t>(rhs.value.i);
           SetConst(expr, expr.type,
-                   Wrapping(expr.op == TOp::Add ? x + y : expr.op == TOp::Sub ? x - y : x * y));
+                   Wrapping(expr.op == TOp::Add   ? x + y
+                            : expr.op == TOp::Sub ? x - y
+                                                  : x * y));
         }
         return;
       }
@@ -302,9 +308,9 @@ void TAnalyser::Binary(TExpr& expr) {
         if (folded) {
           expr.isConst = true;
           expr.value.kind = TKind::Set;
-          expr.value.set = expr.op == TOp::Add ? lhs.value.set | rhs.value.set
-                         : expr.op == TOp::Sub ? lhs.value.set & ~rhs.value.set
-                                               : lhs.value.set & rhs.value.set;
+          expr.value.set = expr.op == TOp::Add   ? lhs.value.set | rhs.value.set
+                           : expr.op == TOp::Sub ? lhs.value.set & ~rhs.value.set
+                                                 : lhs.value.set & rhs.value.set;
         }
         return;
       }
@@ -322,20 +328,24 @@ void TAnalyser::Binary(TExpr& expr) {
       }
       return;
     }
-    case TOp::IDiv: case TOp::Mod: {
+    case TOp::IDiv:
+    case TOp::Mod: {
       if (!IsInteger(left) || !IsInteger(right)) notApplicable();
       expr.type = IntResult(left, right);
       if (folded) {
         int64_t x = lhs.value.i, y = rhs.value.i;
         if (y == 0) Fail(rhs, "Division by zero.");
         int64_t value;
-        if (expr.op == TOp::IDiv) value = (x == INT64_MIN && y == -1) ? x : x / y;
-        else value = (y == -1) ? 0 : x % y;
+        if (expr.op == TOp::IDiv)
+          value = (x == INT64_MIN && y == -1) ? x : x / y;
+        else
+          value = (y == -1) ? 0 : x % y;
         SetConst(expr, expr.type, value);
       }
       return;
     }
-    case TOp::Shl: case TOp::Shr: {
+    case TOp::Shl:
+    case TOp::Shr: {
       // A shift works on the width of its left operand: 64 bits for Int64, otherwise 32 bits
       // (smaller types widen to Integer first), so that "-8 shr 1" is $7FFFFFFC. The count is
       // taken modulo the width, as the machine does; folding gives what the VM computes.
@@ -359,7 +369,9 @@ void TAnalyser::Binary(TExpr& expr) {
       }
       return;
     }
-    case TOp::And: case TOp::Or: case TOp::Xor: {
+    case TOp::And:
+    case TOp::Or:
+    case TOp::Xor: {
       if (left->base == TBaseType::Boolean && right->base == TBaseType::Boolean) {
         expr.type = types_.Boolean;
       } else if (IsInteger(left) && IsInteger(right)) {
@@ -373,9 +385,12 @@ void TAnalyser::Binary(TExpr& expr) {
       }
       return;
     }
-    case TOp::Eq: case TOp::Ne: case TOp::Lt: case TOp::Gt: case TOp::Le: case TOp::Ge:
-      Compare(expr);
-      return;
+    case TOp::Eq:
+    case TOp::Ne:
+    case TOp::Lt:
+    case TOp::Gt:
+    case TOp::Le:
+    case TOp::Ge: Compare(expr); return;
     case TOp::In: {
       if (right->base != TBaseType::Set || !IsOrdinal(left)) notApplicable();
       if (right != types_.ByteSet && !SameOrdinalFamily(left, right->element))
@@ -387,9 +402,7 @@ void TAnalyser::Binary(TExpr& expr) {
                      rhs.value.set.test(static_cast<size_t>(lhs.value.i)));
       return;
     }
-    default:
-      notApplicable();
-      return;
+    default: notApplicable(); return;
   }
 }
 
@@ -447,8 +460,10 @@ void TAnalyser::Compare(TExpr& expr) {
     if (folded) {
       const auto& x = lhs.value.set;
       const auto& y = rhs.value.set;
-      bool value = expr.op == TOp::Eq ? x == y : expr.op == TOp::Ne ? x != y
-                 : expr.op == TOp::Le ? (x & ~y).none() : (y & ~x).none();
+      bool value = expr.op == TOp::Eq   ? x == y
+                   : expr.op == TOp::Ne ? x != y
+                   : expr.op == TOp::Le ? (x & ~y).none()
+                                        : (y & ~x).none();
       SetConst(expr, types_.Boolean, value);
     }
     return;
@@ -467,7 +482,8 @@ void TAnalyser::SetCons(TExpr& expr) {
       if (!bound) continue;
       Expr(*bound);
       if (!IsOrdinal(bound->type)) Fail(*bound, "Ordinal type required.");
-      if (!elementType) elementType = bound->type;
+      if (!elementType)
+        elementType = bound->type;
       else if (!SameOrdinalFamily(elementType, bound->type))
         Incompatible(*bound, elementType, bound->type);
       if (bound->isConst && (bound->value.i < 0 || bound->value.i > 255))

@@ -13,7 +13,8 @@ using TKind = TConstValue::TKind;
 
 void TAnalyser::StdCall(TExpr& call, TStdFunction id, bool statement) {
   using TAnalyse = void (TAnalyser::*)(TExpr&, TStdFunction);
-#define KV_PASCAL_SEMA_OPCODES(name, call, least, most, args, analyse, generate) &TAnalyser::Std##analyse,
+#define KV_PASCAL_SEMA_OPCODES(name, call, least, most, args, analyse, generate) \
+  &TAnalyser::Std##analyse,
 #define KV_PASCAL_SEMA_HOST(name, heading) nullptr,
   static constexpr TAnalyse kAnalyse[] = {
       KV_PASCAL_STD_FUNCTIONS(KV_PASCAL_SEMA_OPCODES, KV_PASCAL_SEMA_HOST)};
@@ -39,8 +40,8 @@ void TAnalyser::StdArgument(TExpr& call, size_t index, TStdArg rule) {
   Expr(*argument);
   const TType* type = argument->type;
   switch (rule) {
-    case TStdArg::Unchecked: case TStdArg::Any:
-      return;
+    case TStdArg::Unchecked:
+    case TStdArg::Any: return;
     case TStdArg::Ordinal:
       if (!IsOrdinal(type)) Fail(*argument, "Ordinal type required.");
       return;
@@ -50,9 +51,7 @@ void TAnalyser::StdArgument(TExpr& call, size_t index, TStdArg rule) {
     case TStdArg::Numeric:
       if (!IsNumeric(type)) Fail(*argument, "Numeric value required.");
       return;
-    case TStdArg::String:
-      Coerce(argument, types_.String);
-      return;
+    case TStdArg::String: Coerce(argument, types_.String); return;
     case TStdArg::VarOrdinal:
       if (!IsOrdinal(type)) Fail(*argument, "Ordinal type required.");
       RequireWritable(*argument);
@@ -134,7 +133,8 @@ void TAnalyser::StdLowHigh(TExpr& call, TStdFunction id) {
 void TAnalyser::StdLength(TExpr& call, TStdFunction) {
   std::unique_ptr<TExpr>& argument = call.args[0];
   const TType* type = argument->type;
-  if (type->base == TBaseType::Char) Convert(argument, TConv::CharToStr, types_.String);
+  if (type->base == TBaseType::Char)
+    Convert(argument, TConv::CharToStr, types_.String);
   else if (type->base == TBaseType::StaticArray)
     SetConst(call, types_.Integer, type->high - type->low + 1);
   else if (type->base != TBaseType::String && type->base != TBaseType::DynArray &&

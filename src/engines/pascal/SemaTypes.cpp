@@ -155,7 +155,8 @@ void TAnalyser::Convert(std::unique_ptr<TExpr>& expr, TConv conv, const TType* t
 void TAnalyser::Coerce(std::unique_ptr<TExpr>& expr, const TType* type) {
   const TType* from = expr->type;
   if (!Assignable(type, from)) Incompatible(*expr, type, from);
-  if (IsReal(type) && IsInteger(from)) Convert(expr, TConv::IntToReal, types_.Extended);
+  if (IsReal(type) && IsInteger(from))
+    Convert(expr, TConv::IntToReal, types_.Extended);
   else if (type->base == TBaseType::String && from->base == TBaseType::Char)
     Convert(expr, TConv::CharToStr, types_.String);
   else if (type->base == TBaseType::Set && from == types_.ByteSet)
@@ -186,7 +187,8 @@ const TType* TAnalyser::SetResult(const TExpr& at, const TType* left, const TTyp
 
 int64_t TAnalyser::CutToType(int64_t value, const TType* type) {
   switch (type->base) {
-    case TBaseType::Byte: case TBaseType::Char: return static_cast<uint8_t>(value);
+    case TBaseType::Byte:
+    case TBaseType::Char: return static_cast<uint8_t>(value);
     case TBaseType::ShortInt: return static_cast<int8_t>(value);
     case TBaseType::Word: return static_cast<uint16_t>(value);
     case TBaseType::SmallInt: return static_cast<int16_t>(value);

@@ -116,7 +116,8 @@ class TReader {
   uint64_t Le(int n) {
     Need(static_cast<size_t>(n));
     uint64_t v = 0;
-    for (int i = 0; i < n; ++i) v |= uint64_t{static_cast<unsigned char>(bytes_[pos_++])} << (8 * i);
+    for (int i = 0; i < n; ++i)
+      v |= uint64_t{static_cast<unsigned char>(bytes_[pos_++])} << (8 * i);
     return v;
   }
   const std::string& bytes_;

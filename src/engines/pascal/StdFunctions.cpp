@@ -10,9 +10,8 @@ namespace {
 constexpr auto kTable = [] {
   using enum TStdArg;
   return std::array<TStdFunctionInfo, kStdFunctionCount>{{
-#define KV_PASCAL_STD_INFO_OPCODES(name, call, least, most, args, analyse, generate)   \
-  {#name, TStdFunction::name, TStdCall::call, least, most, {KV_PASCAL_STD_UNPAREN args}, \
-   nullptr},
+#define KV_PASCAL_STD_INFO_OPCODES(name, call, least, most, args, analyse, generate) \
+  {#name, TStdFunction::name, TStdCall::call, least, most, {KV_PASCAL_STD_UNPAREN args}, nullptr},
 #define KV_PASCAL_STD_INFO_HOST(name, heading) \
   {#name, TStdFunction::name, TStdCall::Host, 0, 0, {}, heading},
       KV_PASCAL_STD_FUNCTIONS(KV_PASCAL_STD_INFO_OPCODES, KV_PASCAL_STD_INFO_HOST)

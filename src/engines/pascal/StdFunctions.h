@@ -26,6 +26,7 @@
 
 namespace kv::pascal {
 
+// clang-format off
 //       name       call       args  argument rules                 analyse     generate
 #define KV_PASCAL_STD_FUNCTIONS(OPCODES, HOST)                                                   \
   OPCODES(Inc,       Procedure, 1, 2, (VarOrdinal, Integer),         Nothing,    IncDec)         \
@@ -73,6 +74,7 @@ namespace kv::pascal {
   HOST(FloatToStr,   "function FloatToStr(Value: Extended): String;")                            \
   HOST(StrToFloat,   "function StrToFloat(const S: String): Extended;")                          \
   HOST(StringOfChar, "function StringOfChar(Ch: Char; Count: Integer): String;")
+// clang-format on
 
 enum class TStdFunction : uint8_t {
 #define KV_PASCAL_STD_ENUM_OPCODES(name, call, least, most, args, analyse, generate) name,
@@ -113,7 +115,7 @@ enum class TStdArg : uint8_t {
 inline constexpr int kMaxStdArgs = 3;
 
 struct TStdFunctionInfo {
-  const char* name;                       // as declared: "SetLength"
+  const char* name;  // as declared: "SetLength"
   TStdFunction id;
   TStdCall call;
   uint8_t least = 0, most = 0;            // inline rows: how many arguments

@@ -22,8 +22,10 @@ long double CheckedReal(long double v) {
 
 AnsiString Trimmed(const AnsiString& s, bool left, bool right) {
   size_t b = 0, e = s.size();
-  if (left) while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  if (right) while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  if (left)
+    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+  if (right)
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
   return s.substr(b, e - b);
 }
 
@@ -105,7 +107,8 @@ AnsiString FormatFloat(long double value) {
     AnsiString mantissa = e == AnsiString::npos ? shortest : shortest.substr(0, e);
     int exponent = 0;
     if (e != AnsiString::npos) {
-      std::from_chars(shortest.data() + e + 1 + (shortest[e + 1] == '+'), shortest.data() + shortest.size(), exponent);
+      std::from_chars(shortest.data() + e + 1 + (shortest[e + 1] == '+'),
+                      shortest.data() + shortest.size(), exponent);
     } else {
       // fmt chose fixed notation: normalise to one leading digit.
       return shortest;
@@ -152,9 +155,11 @@ AnsiString FormatText(const AnsiString& format, const std::vector<THostValue>& a
     const THostValue& a = args[next++];
     AnsiString text;
     switch (conv) {
-      case 'd': case 'u':
+      case 'd':
+      case 'u':
         if (a.kind != TValueKind::Int) invalid();
-        text = fmt::format("{}", conv == 'u' ? static_cast<int64_t>(static_cast<uint32_t>(a.i)) : a.i);
+        text =
+            fmt::format("{}", conv == 'u' ? static_cast<int64_t>(static_cast<uint32_t>(a.i)) : a.i);
         if (precision > 0) {
           bool neg = text[0] == '-';
           AnsiString digits = neg ? text.substr(1) : text;
@@ -165,25 +170,34 @@ AnsiString FormatText(const AnsiString& format, const std::vector<THostValue>& a
         break;
       case 'x':
         if (a.kind != TValueKind::Int) invalid();
-        text = fmt::format("{:X}", static_cast<uint64_t>(a.i) & (a.i >= 0 && a.i <= 0xFFFFFFFFLL ? 0xFFFFFFFFULL : ~0ULL));
+        text = fmt::format("{:X}", static_cast<uint64_t>(a.i) &
+                                       (a.i >= 0 && a.i <= 0xFFFFFFFFLL ? 0xFFFFFFFFULL : ~0ULL));
         if (precision > 0 && static_cast<int>(text.size()) < precision)
           text.insert(0, static_cast<size_t>(precision) - text.size(), '0');
         break;
       case 's':
-        if (a.kind == TValueKind::Str) text = a.s;
-        else invalid();
-        if (precision >= 0 && static_cast<size_t>(precision) < text.size()) text.resize(static_cast<size_t>(precision));
+        if (a.kind == TValueKind::Str)
+          text = a.s;
+        else
+          invalid();
+        if (precision >= 0 && static_cast<size_t>(precision) < text.size())
+          text.resize(static_cast<size_t>(precision));
         break;
-      case 'f': case 'e': case 'g': case 'n': case 'm': {
+      case 'f':
+      case 'e':
+      case 'g':
+      case 'n':
+      case 'm': {
         long double v;
-        if (a.kind == TValueKind::Real) v = a.r;
-        else invalid();
+        if (a.kind == TValueKind::Real)
+          v = a.r;
+        else
+          invalid();
         if (conv == 'm') conv = 'f';
         text = RealText(v, conv, precision < 0 ? (conv == 'g' ? 15 : 2) : precision);
         break;
       }
-      default:
-        invalid();
+      default: invalid();
     }
     if (static_cast<int>(text.size()) < width) {
       AnsiString pad(static_cast<size_t>(width) - text.size(), ' ');

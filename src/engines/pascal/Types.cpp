@@ -4,12 +4,17 @@ namespace kv::pascal {
 
 bool IsOrdinal(const TType* t) {
   switch (t->base) {
-    case TBaseType::Byte: case TBaseType::ShortInt: case TBaseType::Word:
-    case TBaseType::SmallInt: case TBaseType::Cardinal: case TBaseType::Integer:
-    case TBaseType::Int64: case TBaseType::Boolean: case TBaseType::Char: case TBaseType::Enum:
-      return true;
-    default:
-      return false;
+    case TBaseType::Byte:
+    case TBaseType::ShortInt:
+    case TBaseType::Word:
+    case TBaseType::SmallInt:
+    case TBaseType::Cardinal:
+    case TBaseType::Integer:
+    case TBaseType::Int64:
+    case TBaseType::Boolean:
+    case TBaseType::Char:
+    case TBaseType::Enum: return true;
+    default: return false;
   }
 }
 
@@ -33,7 +38,8 @@ TSlotKind SlotKindOf(const TType* t) {
   switch (t->base) {
     case TBaseType::String: return TSlotKind::Str;
     case TBaseType::Set: return TSlotKind::Set;
-    case TBaseType::StaticArray: case TBaseType::Record: return TSlotKind::Block;
+    case TBaseType::StaticArray:
+    case TBaseType::Record: return TSlotKind::Block;
     case TBaseType::DynArray: return TSlotKind::Dyn;
     case TBaseType::OpenArray: return TSlotKind::Ref;
     default: return TSlotKind::Scalar;
@@ -47,17 +53,13 @@ bool SameType(const TType* a, const TType* b) {
     case TBaseType::StaticArray:
       return a->low == b->low && a->high == b->high && SameType(a->element, b->element);
     case TBaseType::DynArray:
-    case TBaseType::OpenArray:
-      return SameType(a->element, b->element);
+    case TBaseType::OpenArray: return SameType(a->element, b->element);
     case TBaseType::Set:
       return SameType(a->element, b->element) ||
              (a->element->base == b->element->base && a->element->base != TBaseType::Enum);
-    case TBaseType::Enum:
-      return (a->host ? a->host : a) == (b->host ? b->host : b);
-    case TBaseType::Record:
-      return false;
-    default:
-      return true;
+    case TBaseType::Enum: return (a->host ? a->host : a) == (b->host ? b->host : b);
+    case TBaseType::Record: return false;
+    default: return true;
   }
 }
 
@@ -101,12 +103,11 @@ const TType* TTypeTable::Predefined(const AnsiString& key) const {
     const TType* type;
   };
   const TEntry entries[] = {
-      {"BYTE", Byte},         {"SHORTINT", ShortInt}, {"WORD", Word},
-      {"SMALLINT", SmallInt}, {"CARDINAL", Cardinal}, {"LONGWORD", Cardinal},
-      {"INTEGER", Integer},   {"LONGINT", Integer},   {"INT64", Int64},
-      {"SINGLE", Single},     {"DOUBLE", Double},     {"EXTENDED", Extended},
-      {"BOOLEAN", Boolean},   {"CHAR", Char},         {"STRING", String},
-      {"ANSISTRING", String}, {"ANSICHAR", Char},
+      {"BYTE", Byte},         {"SHORTINT", ShortInt}, {"WORD", Word},       {"SMALLINT", SmallInt},
+      {"CARDINAL", Cardinal}, {"LONGWORD", Cardinal}, {"INTEGER", Integer}, {"LONGINT", Integer},
+      {"INT64", Int64},       {"SINGLE", Single},     {"DOUBLE", Double},   {"EXTENDED", Extended},
+      {"BOOLEAN", Boolean},   {"CHAR", Char},         {"STRING", String},   {"ANSISTRING", String},
+      {"ANSICHAR", Char},
   };
   for (const TEntry& e : entries)
     if (key == e.key) return e.type;

@@ -12,9 +12,24 @@ namespace kv::pascal {
 
 // The base type of a value as the executor reports it for globals.
 enum class TBaseType : uint8_t {
-  Byte, ShortInt, Word, SmallInt, Cardinal, Integer, Int64,
-  Single, Double, Extended,
-  Boolean, Char, String, Enum, Set, StaticArray, DynArray, Record,
+  Byte,
+  ShortInt,
+  Word,
+  SmallInt,
+  Cardinal,
+  Integer,
+  Int64,
+  Single,
+  Double,
+  Extended,
+  Boolean,
+  Char,
+  String,
+  Enum,
+  Set,
+  StaticArray,
+  DynArray,
+  Record,
   OpenArray,  // only for parameters
   Nil,        // the type of the nil constant
 };
@@ -25,8 +40,7 @@ enum class TBaseType : uint8_t {
 enum class TSlotKind : uint8_t { Scalar, Str, Set, Block, Dyn, Ref };
 inline constexpr int kSlotKindCount = 6;
 inline bool IsManaged(TSlotKind k) {
-  return k == TSlotKind::Str || k == TSlotKind::Set || k == TSlotKind::Block ||
-         k == TSlotKind::Dyn;
+  return k == TSlotKind::Str || k == TSlotKind::Set || k == TSlotKind::Block || k == TSlotKind::Dyn;
 }
 
 struct TType;
@@ -39,22 +53,22 @@ struct TField {
 
 struct TType {
   TBaseType base = TBaseType::Integer;
-  AnsiString name;                     // for messages: "Integer", "array of Char", ...
-  int64_t low = 0, high = 0;           // ordinal bounds (ordinals, subranges, array index)
-  const TType* element = nullptr;      // arrays, sets: element type
-  const TType* index = nullptr;        // static arrays: the index type
-  const TType* host = nullptr;         // subranges and enumerations: the type the names belong to
-  std::vector<TField> fields;          // records
-  std::vector<AnsiString> enumNames;   // enumerations (shared by their subranges through host)
+  AnsiString name;                    // for messages: "Integer", "array of Char", ...
+  int64_t low = 0, high = 0;          // ordinal bounds (ordinals, subranges, array index)
+  const TType* element = nullptr;     // arrays, sets: element type
+  const TType* index = nullptr;       // static arrays: the index type
+  const TType* host = nullptr;        // subranges and enumerations: the type the names belong to
+  std::vector<TField> fields;         // records
+  std::vector<AnsiString> enumNames;  // enumerations (shared by their subranges through host)
   bool subrange = false;
-  mutable int layout = -1;             // code generation: layout index of Block and Dyn types
+  mutable int layout = -1;  // code generation: layout index of Block and Dyn types
 };
 
 bool IsOrdinal(const TType* t);
-bool IsInteger(const TType* t);        // the integer kinds (not Char, Boolean, enumerations)
+bool IsInteger(const TType* t);  // the integer kinds (not Char, Boolean, enumerations)
 bool IsReal(const TType* t);
 bool IsNumeric(const TType* t);
-bool IsStringLike(const TType* t);     // String or Char
+bool IsStringLike(const TType* t);  // String or Char
 TSlotKind SlotKindOf(const TType* t);
 // Two types are the same for assignment of structured values: identical, or both arrays of the
 // same shape and element, or ordinals of the same base.
@@ -80,7 +94,7 @@ class TTypeTable {
   const TType* Char;
   const TType* String;
   const TType* Nil;
-  const TType* ByteSet;                // the type of an untyped set constructor
+  const TType* ByteSet;  // the type of an untyped set constructor
 
   // The predefined type of a name key ("INTEGER", "LONGINT", ...), or null.
   const TType* Predefined(const AnsiString& key) const;

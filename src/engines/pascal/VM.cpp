@@ -30,7 +30,8 @@ constexpr const char* kInconsistent = "Bytecode is inconsistent.";
 }
 
 inline long double Checked(long double v) {
-  if (!std::isfinite(v)) [[unlikely]] RealFault(v);
+  if (!std::isfinite(v)) [[unlikely]]
+    RealFault(v);
   return v;
 }
 
@@ -44,12 +45,14 @@ inline int64_t Mul(int64_t a, int64_t b) {
   return static_cast<int64_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b));
 }
 inline int64_t Div(int64_t a, int64_t b) {
-  if (b == 0) [[unlikely]] Raise(kDivByZero);
+  if (b == 0) [[unlikely]]
+    Raise(kDivByZero);
   if (b == -1) return Sub(0, a);  // INT64_MIN div -1 wraps instead of trapping
   return a / b;
 }
 inline int64_t Mod(int64_t a, int64_t b) {
-  if (b == 0) [[unlikely]] Raise(kDivByZero);
+  if (b == 0) [[unlikely]]
+    Raise(kDivByZero);
   if (b == -1) return 0;
   return a % b;
 }
@@ -94,9 +97,14 @@ std::string TRunOutcome::Description() const {
 
 TVM::TVM(const TModule& module, const TDebugInfo& debug, std::vector<THostFunction> natives,
          TLineHook hook, TRunLimits limits)
-    : module_(module), debug_(debug), natives_(std::move(natives)), hook_(std::move(hook)),
-      limits_(limits), heap_(module.layouts, limits.memoryBytes),
-      stack_(new TSlot[limits.stackSlots]), stackEnd_(stack_.get() + limits.stackSlots) {
+    : module_(module),
+      debug_(debug),
+      natives_(std::move(natives)),
+      hook_(std::move(hook)),
+      limits_(limits),
+      heap_(module.layouts, limits.memoryBytes),
+      stack_(new TSlot[limits.stackSlots]),
+      stackEnd_(stack_.get() + limits.stackSlots) {
   frames_.Reserve(static_cast<size_t>(std::max(limits_.maxDepth, 0)) + 2);
   managed_.resize(module_.routines.size());
   for (size_t i = 0; i < module_.routines.size(); ++i) {
@@ -121,7 +129,8 @@ int TVM::LineOf(const TInstr* at) const {
 void TVM::EnterFrame(const TRoutine& r, int32_t index, TSlot* base, const TInstr* ret,
                      int32_t link) {
   if (frames_.size() > static_cast<size_t>(limits_.maxDepth) || base + r.regCount > stackEnd_)
-    [[unlikely]] Fatal(kStackOverflow);
+      [[unlikely]]
+    Fatal(kStackOverflow);
   size_t fixed = r.kinds.size();
   base[0].i = 0;
   if (fixed > r.paramCount + 1u)
@@ -219,21 +228,25 @@ void TVM::Execute() {
           case TOpcode::REFG: RA.ref = &G[in->b]; break;
           case TOpcode::REFUP: {
             int32_t f = frames_.back().staticLink;
-            for (int k = 1; k < in->b && f >= 0; ++k) f = frames_[static_cast<size_t>(f)].staticLink;
-            if (f < 0 || in->c >= frames_[static_cast<size_t>(f)].routine->regCount) Fatal(kInconsistent);
+            for (int k = 1; k < in->b && f >= 0; ++k)
+              f = frames_[static_cast<size_t>(f)].staticLink;
+            if (f < 0 || in->c >= frames_[static_cast<size_t>(f)].routine->regCount)
+              Fatal(kInconsistent);
             RA.ref = frames_[static_cast<size_t>(f)].base + in->c;
             break;
           }
           case TOpcode::REFEL: {
             THeapBlock* b = RB.b;
             int64_t i = RC.i;
-            if (!b || i < 0 || static_cast<uint64_t>(i) >= b->slots.size()) [[unlikely]] Raise(kIndex);
+            if (!b || i < 0 || static_cast<uint64_t>(i) >= b->slots.size()) [[unlikely]]
+              Raise(kIndex);
             RA.ref = &b->slots[static_cast<size_t>(i)];
             break;
           }
           case TOpcode::REFFLD: {
             THeapBlock* b = RB.b;
-            if (!b || in->c >= b->slots.size()) [[unlikely]] Fatal(kInconsistent);
+            if (!b || in->c >= b->slots.size()) [[unlikely]]
+              Fatal(kInconsistent);
             RA.ref = &b->slots[in->c];
             break;
           }
@@ -300,7 +313,8 @@ void TVM::Execute() {
           case TOpcode::MULR: RA.r = Checked(RB.r * RC.r); break;
           case TOpcode::DIVR: {
             long double d = RC.r;
-            if (d == 0) [[unlikely]] Raise(RB.r == 0 ? kInvalidOp : kRealDivByZero);
+            if (d == 0) [[unlikely]]
+              Raise(RB.r == 0 ? kInvalidOp : kRealDivByZero);
             RA.r = Checked(RB.r / d);
             break;
           }
@@ -345,16 +359,19 @@ void TVM::Execute() {
             TSlot* p = RA.ref;
             if (in->op == TOpcode::APPEND && !RB.s) break;
             if (!p->s) {
-              p->s = in->op == TOpcode::APPEND ? heap_.NewStr(RB.s->text)
-                                               : heap_.NewStr(AnsiString(1, static_cast<char>(RB.i)));
+              p->s = in->op == TOpcode::APPEND
+                         ? heap_.NewStr(RB.s->text)
+                         : heap_.NewStr(AnsiString(1, static_cast<char>(RB.i)));
               break;
             }
             AnsiString& t = p->s->text;
             size_t add = in->op == TOpcode::APPEND ? RB.s->text.size() : 1;
             if (t.size() + add > t.capacity()) {
               heap_.Recharge(p->s, sizeof(TStr) + std::max(t.size() + add, 2 * t.capacity()));
-              if (in->op == TOpcode::APPEND) t += RB.s->text;
-              else t += static_cast<char>(RB.i);
+              if (in->op == TOpcode::APPEND)
+                t += RB.s->text;
+              else
+                t += static_cast<char>(RB.i);
               heap_.Recharge(p->s, sizeof(TStr) + t.capacity());
             } else if (in->op == TOpcode::APPEND) {
               t += RB.s->text;
@@ -404,7 +421,9 @@ void TVM::Execute() {
             TSet* s = heap_.NewSet();
             for (int i = 0; i < 4; ++i) {
               uint64_t a = SetWord(x, i), b = SetWord(y, i);
-              s->bits[i] = in->op == TOpcode::SUNION ? (a | b) : in->op == TOpcode::SDIFF ? (a & ~b) : (a & b);
+              s->bits[i] = in->op == TOpcode::SUNION  ? (a | b)
+                           : in->op == TOpcode::SDIFF ? (a & ~b)
+                                                      : (a & b);
             }
             RA.set = s;
             break;
@@ -434,14 +453,30 @@ void TVM::Execute() {
           case TOpcode::SETLEN: heap_.SetLength(*RA.ref, in->c, RB.i); break;
           case TOpcode::ALEN: RA.i = RB.b ? static_cast<int64_t>(RB.b->slots.size()) : 0; break;
           case TOpcode::JMP: JUMP; break;
-          case TOpcode::JT: if (RA.i) JUMP; break;
-          case TOpcode::JF: if (!RA.i) JUMP; break;
-          case TOpcode::JLT: if (RA.i < RB.i) JUMP; break;
-          case TOpcode::JLE: if (RA.i <= RB.i) JUMP; break;
-          case TOpcode::JGT: if (RA.i > RB.i) JUMP; break;
-          case TOpcode::JGE: if (RA.i >= RB.i) JUMP; break;
-          case TOpcode::JEQ: if (RA.i == RB.i) JUMP; break;
-          case TOpcode::JNE: if (RA.i != RB.i) JUMP; break;
+          case TOpcode::JT:
+            if (RA.i) JUMP;
+            break;
+          case TOpcode::JF:
+            if (!RA.i) JUMP;
+            break;
+          case TOpcode::JLT:
+            if (RA.i < RB.i) JUMP;
+            break;
+          case TOpcode::JLE:
+            if (RA.i <= RB.i) JUMP;
+            break;
+          case TOpcode::JGT:
+            if (RA.i > RB.i) JUMP;
+            break;
+          case TOpcode::JGE:
+            if (RA.i >= RB.i) JUMP;
+            break;
+          case TOpcode::JEQ:
+            if (RA.i == RB.i) JUMP;
+            break;
+          case TOpcode::JNE:
+            if (RA.i != RB.i) JUMP;
+            break;
           case TOpcode::FORINC:
             RA.i = Add(RA.i, 1);
             if (RA.i <= RB.i) JUMP;
@@ -482,12 +517,15 @@ void TVM::Execute() {
                 args[i].s = nullptr;
               }
             if (d.result != TValueKind::None) {
-              if (!call.Returned()) throw ERunError(fmt::format("Function '{}' returned no value.", d.name));
+              if (!call.Returned())
+                throw ERunError(fmt::format("Function '{}' returned no value.", d.name));
               THostValue& v = call.Result();
               switch (d.result) {
                 case TValueKind::Int: RA.i = v.i; break;
                 case TValueKind::Real: RA.r = Checked(v.r); break;
-                case TValueKind::Str: RA.s = v.s.empty() ? nullptr : heap_.NewStr(std::move(v.s)); break;
+                case TValueKind::Str:
+                  RA.s = v.s.empty() ? nullptr : heap_.NewStr(std::move(v.s));
+                  break;
                 case TValueKind::None: break;
               }
             }
@@ -561,7 +599,8 @@ void TVM::Execute() {
               break;
             }
             count = std::min(count, len - index + 1);
-            RA.s = heap_.NewStr(s.substr(static_cast<size_t>(index - 1), static_cast<size_t>(count)));
+            RA.s =
+                heap_.NewStr(s.substr(static_cast<size_t>(index - 1), static_cast<size_t>(count)));
             break;
           }
           case TOpcode::SDELETE: {

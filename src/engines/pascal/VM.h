@@ -33,7 +33,8 @@ struct TRunLimits {
 // instruction; an error raised again (raise, the end of a finally part) keeps its first line.
 class ERunError : public Exception {
  public:
-  explicit ERunError(std::string message, int line = 0) : Exception(std::move(message)), line_(line) {}
+  explicit ERunError(std::string message, int line = 0)
+      : Exception(std::move(message)), line_(line) {}
   int Line() const { return line_; }
 
  private:
@@ -66,10 +67,10 @@ class TVM {
  private:
   struct TFrame {
     const TRoutine* routine;
-    const TInstr* ret;       // where the caller goes on
+    const TInstr* ret;  // where the caller goes on
     TSlot* base;
-    int32_t index;           // routine index
-    int32_t staticLink;      // frame of the enclosing routine (-1 for the main program)
+    int32_t index;       // routine index
+    int32_t staticLink;  // frame of the enclosing routine (-1 for the main program)
   };
   struct THandler {
     uint32_t frameDepth;

@@ -63,22 +63,43 @@ class TRoutineCheck {
   }
   void Operand(TOperand kind, uint32_t v) const {
     switch (kind) {
-      case TOperand::_: if (v != 0) Fail("unused operand set"); break;
+      case TOperand::_:
+        if (v != 0) Fail("unused operand set");
+        break;
       case TOperand::R: Reg(v); break;
-      case TOperand::G: if (v >= m_.routines[0].regCount) Fail("global out of range"); break;
-      case TOperand::K: if (v >= m_.ints.size()) Fail("constant out of range"); break;
-      case TOperand::F: if (v >= m_.reals.size()) Fail("constant out of range"); break;
-      case TOperand::S: if (v >= m_.strings.size()) Fail("constant out of range"); break;
-      case TOperand::J: if (v >= r_.code.size()) Fail("jump out of range"); break;
+      case TOperand::G:
+        if (v >= m_.routines[0].regCount) Fail("global out of range");
+        break;
+      case TOperand::K:
+        if (v >= m_.ints.size()) Fail("constant out of range");
+        break;
+      case TOperand::F:
+        if (v >= m_.reals.size()) Fail("constant out of range");
+        break;
+      case TOperand::S:
+        if (v >= m_.strings.size()) Fail("constant out of range");
+        break;
+      case TOperand::J:
+        if (v >= r_.code.size()) Fail("jump out of range");
+        break;
       case TOperand::P:
         if (v == 0 || v >= m_.routines.size()) Fail("routine out of range");
         break;
-      case TOperand::N: if (v >= m_.natives.size()) Fail("native out of range"); break;
+      case TOperand::N:
+        if (v >= m_.natives.size()) Fail("native out of range");
+        break;
       case TOperand::L: Layout(v); break;
-      case TOperand::I: case TOperand::U: break;
-      case TOperand::M: if (v >= kSlotKindCount) Fail("bad slot kind"); break;
-      case TOperand::W: if (v >= static_cast<uint32_t>(TWrap::Count)) Fail("bad width"); break;
-      case TOperand::C: if (v >= static_cast<uint32_t>(TCompare::Count)) Fail("bad relation"); break;
+      case TOperand::I:
+      case TOperand::U: break;
+      case TOperand::M:
+        if (v >= kSlotKindCount) Fail("bad slot kind");
+        break;
+      case TOperand::W:
+        if (v >= static_cast<uint32_t>(TWrap::Count)) Fail("bad width");
+        break;
+      case TOperand::C:
+        if (v >= static_cast<uint32_t>(TCompare::Count)) Fail("bad relation");
+        break;
     }
   }
 
@@ -89,7 +110,8 @@ class TRoutineCheck {
     Operand(info.c, in.c);
     Operand(info.x, in.x);
     switch (in.op) {
-      case TOpcode::DIVI: case TOpcode::MODI:
+      case TOpcode::DIVI:
+      case TOpcode::MODI:
         if (in.c == 0) Fail("division by a zero immediate");
         break;
       case TOpcode::SCOPY: Reg(in.b, 3); break;
@@ -101,7 +123,9 @@ class TRoutineCheck {
         Reg(in.a, 1u + callee.paramCount);
         break;
       }
-      case TOpcode::CALLN: Reg(in.a, 1u + static_cast<uint32_t>(m_.natives[in.b].params.size())); break;
+      case TOpcode::CALLN:
+        Reg(in.a, 1u + static_cast<uint32_t>(m_.natives[in.b].params.size()));
+        break;
       case TOpcode::REFUP:
         if (in.b < 1 || in.b >= r_.level) Fail("bad static level");
         break;

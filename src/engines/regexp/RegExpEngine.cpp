@@ -45,16 +45,12 @@ std::string EngineMessage(int code) {
 // PCRE2 reports only limits of its own: the translator has already checked the syntax.
 TRegExpErrorCode CompileErrorCode(int pcreCode) {
   switch (pcreCode) {
-    case PCRE2_ERROR_PATTERN_TOO_LARGE:
-      return TRegExpErrorCode::ExpressionTooLong;
+    case PCRE2_ERROR_PATTERN_TOO_LARGE: return TRegExpErrorCode::ExpressionTooLong;
     case PCRE2_ERROR_PARENTHESES_NEST_TOO_DEEP:
     case PCRE2_ERROR_PARENTHESES_STACK_CHECK:
-    case PCRE2_ERROR_TOO_MANY_CAPTURES:
-      return TRegExpErrorCode::TooManyBrackets;
-    case PCRE2_ERROR_PATTERN_TOO_COMPLICATED:
-      return TRegExpErrorCode::TooComplex;
-    default:
-      return TRegExpErrorCode::InternalError;
+    case PCRE2_ERROR_TOO_MANY_CAPTURES: return TRegExpErrorCode::TooManyBrackets;
+    case PCRE2_ERROR_PATTERN_TOO_COMPLICATED: return TRegExpErrorCode::TooComplex;
+    default: return TRegExpErrorCode::InternalError;
   }
 }
 
@@ -72,8 +68,8 @@ TRegExpEngine::TRegExpEngine(std::string_view expression, bool caseSensitive, in
   pcre2_set_newline(context.get(), PCRE2_NEWLINE_ANYCRLF);
   pcre2_set_parens_nest_limit(context.get(), kParensNestLimit);
 
-  std::uint32_t options = PCRE2_DOTALL | PCRE2_NEVER_UTF | PCRE2_NEVER_UCP |
-                          PCRE2_NEVER_BACKSLASH_C;
+  std::uint32_t options =
+      PCRE2_DOTALL | PCRE2_NEVER_UTF | PCRE2_NEVER_UCP | PCRE2_NEVER_BACKSLASH_C;
   if (!caseSensitive) options |= PCRE2_CASELESS;
   int errorCode = 0;
   PCRE2_SIZE errorOffset = 0;
@@ -97,12 +93,11 @@ TRegExpEngine::~TRegExpEngine() = default;
 bool TRegExpEngine::Exec(std::string_view input) {
   static constexpr char kEmpty[] = "";
   const char* subject = input.data() ? input.data() : kEmpty;
-  const int rc = pcre2_match(code_.get(), reinterpret_cast<PCRE2_SPTR>(subject), input.size(), 0,
-                             0, matchData_.get(), SharedMatchContext());
+  const int rc = pcre2_match(code_.get(), reinterpret_cast<PCRE2_SPTR>(subject), input.size(), 0, 0,
+                             matchData_.get(), SharedMatchContext());
   if (rc >= 0) return true;
   switch (rc) {
-    case PCRE2_ERROR_NOMATCH:
-      return false;
+    case PCRE2_ERROR_NOMATCH: return false;
     case PCRE2_ERROR_MATCHLIMIT:
       throw ERegExpError(
           "Regular expression match limit exceeded: the expression backtracks too much on this "

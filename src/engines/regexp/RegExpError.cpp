@@ -19,8 +19,7 @@ std::string RegExpErrorText(TRegExpErrorCode code, int internalCode) {
     case TRegExpErrorCode::BadHexNumber: return "Ошибка в записи шестнадцатеричного числа";
     case TRegExpErrorCode::InvalidRange: return "Ошибочный диапазон";
     case TRegExpErrorCode::TrailingBackslash: return "Символ \\ недопустим в конце выражения";
-    case TRegExpErrorCode::UnmatchedSquareBrackets:
-      return "Ошибка расстановки квадратных скобок";
+    case TRegExpErrorCode::UnmatchedSquareBrackets: return "Ошибка расстановки квадратных скобок";
     case TRegExpErrorCode::InternalError:
       return fmt::format("Внутренняя ошибка (код {})", internalCode);
     case TRegExpErrorCode::NothingToRepeat: return "Отсутствует аргумент повторителя";

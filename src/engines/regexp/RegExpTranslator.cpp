@@ -241,9 +241,18 @@ class TTranslator {
     const size_t start = pos_;
     TRepeater repeater;
     switch (text_[pos_]) {
-      case '*': repeater = {0, -1}; ++pos_; break;
-      case '+': repeater = {1, -1}; ++pos_; break;
-      case '?': repeater = {0, 1}; ++pos_; break;
+      case '*':
+        repeater = {0, -1};
+        ++pos_;
+        break;
+      case '+':
+        repeater = {1, -1};
+        ++pos_;
+        break;
+      case '?':
+        repeater = {0, 1};
+        ++pos_;
+        break;
       default: {
         ++pos_;  // '{'
         repeater.min = ParseCount();
@@ -266,12 +275,18 @@ class TTranslator {
 
   void EmitRepeater(const TRepeater& r, size_t source) {
     std::string text;
-    if (r.min == 0 && r.max < 0) text = "*";
-    else if (r.min == 1 && r.max < 0) text = "+";
-    else if (r.min == 0 && r.max == 1) text = "?";
-    else if (r.max < 0) text = fmt::format("{{{},}}", r.min);
-    else if (r.min == r.max) text = fmt::format("{{{}}}", r.min);
-    else text = fmt::format("{{{},{}}}", r.min, r.max);
+    if (r.min == 0 && r.max < 0)
+      text = "*";
+    else if (r.min == 1 && r.max < 0)
+      text = "+";
+    else if (r.min == 0 && r.max == 1)
+      text = "?";
+    else if (r.max < 0)
+      text = fmt::format("{{{},}}", r.min);
+    else if (r.min == r.max)
+      text = fmt::format("{{{}}}", r.min);
+    else
+      text = fmt::format("{{{},{}}}", r.min, r.max);
     if (r.lazy || !flags_.greedy) text += '?';
     Emit(text, source);
   }
@@ -334,10 +349,22 @@ class TTranslator {
       case '(': ++pos_; return TAtom{ParseGroup(at, nullptr), false};
       case '[': ParseClass(); return TAtom{};
       case '\\': return ParseEscape();
-      case '.': ++pos_; Emit(flags_.dotAll ? "." : "\\N", at); return TAtom{};
-      case '^': ++pos_; Emit(flags_.multiLine ? "(?m:^)" : "\\A", at); return TAtom{true, true};
-      case '$': ++pos_; Emit(flags_.multiLine ? "(?m:$)" : "\\z", at); return TAtom{true, true};
-      default: EmitCharacter(static_cast<unsigned char>(text_[pos_]), at); ++pos_; return TAtom{};
+      case '.':
+        ++pos_;
+        Emit(flags_.dotAll ? "." : "\\N", at);
+        return TAtom{};
+      case '^':
+        ++pos_;
+        Emit(flags_.multiLine ? "(?m:^)" : "\\A", at);
+        return TAtom{true, true};
+      case '$':
+        ++pos_;
+        Emit(flags_.multiLine ? "(?m:$)" : "\\z", at);
+        return TAtom{true, true};
+      default:
+        EmitCharacter(static_cast<unsigned char>(text_[pos_]), at);
+        ++pos_;
+        return TAtom{};
     }
   }
 
@@ -391,8 +418,10 @@ class TTranslator {
     if (c >= '1' && c <= '9') {
       const int group = c - '0';
       maxBackReference_ = std::max(maxBackReference_, group);
-      if (knownGroups_ >= 0 && group > knownGroups_) Emit("(?:(*FAIL))", at);
-      else Emit(fmt::format("\\g{{{}}}", group), at);
+      if (knownGroups_ >= 0 && group > knownGroups_)
+        Emit("(?:(*FAIL))", at);
+      else
+        Emit(fmt::format("\\g{{{}}}", group), at);
       return TAtom{};
     }
     EmitCharacter(static_cast<unsigned char>(c), at);

@@ -39,9 +39,12 @@ TExpectations Read(const std::string& text) {
   };
   while (std::getline(in, line)) {
     std::string v;
-    if (after("// expect: ", v)) e.globals.push_back(v);
-    else if (after("// expect compile error: ", v)) e.compileError = v;
-    else if (after("// expect runtime error: ", v)) e.runtimeError = v;
+    if (after("// expect: ", v))
+      e.globals.push_back(v);
+    else if (after("// expect compile error: ", v))
+      e.compileError = v;
+    else if (after("// expect runtime error: ", v))
+      e.runtimeError = v;
   }
   return e;
 }
@@ -49,8 +52,10 @@ TExpectations Read(const std::string& text) {
 // The script's path below the corpus folder without ".pas", every other character than
 // [A-Za-z0-9] replaced by '_'.
 std::string CaseName(const std::string& script) {
-  std::string name =
-      std::filesystem::path(script).lexically_relative(CorpusFolder()).replace_extension().generic_string();
+  std::string name = std::filesystem::path(script)
+                         .lexically_relative(CorpusFolder())
+                         .replace_extension()
+                         .generic_string();
   for (char& c : name)
     if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) c = '_';
   return name;

@@ -42,7 +42,8 @@ TEST(PascalExecutor, ReportsGlobalsInDeclarationOrderWithNamesAsDeclaredAndBaseT
   TCompileResult c = CompileOk(
       "const Hidden: Integer = 5;\n"
       "type TColor = (Red, Green);\n"
-      "var Zeta: Byte; alpha: Int64; Mid: Real; Col: TColor; S: set of Byte; A: array[1..2] of Integer;\n"
+      "var Zeta: Byte; alpha: Int64; Mid: Real; Col: TColor; S: set of Byte; A: array[1..2] of "
+      "Integer;\n"
       "begin Zeta := 255; alpha := -1; Mid := 0.5; Col := Green; S := [2]; end.");
   TExecutor x;
   x.Load(c.bytecode, c.debugInfo);
@@ -53,9 +54,9 @@ TEST(PascalExecutor, ReportsGlobalsInDeclarationOrderWithNamesAsDeclaredAndBaseT
     const char* value;
   };
   const TWant want[] = {
-      {"Zeta", TBaseType::Byte, "255"},       {"alpha", TBaseType::Int64, "-1"},
-      {"Mid", TBaseType::Double, "0.5"},      {"Col", TBaseType::Enum, "1"},
-      {"S", TBaseType::Set, "[2]"},           {"A", TBaseType::StaticArray, "?"},
+      {"Zeta", TBaseType::Byte, "255"},  {"alpha", TBaseType::Int64, "-1"},
+      {"Mid", TBaseType::Double, "0.5"}, {"Col", TBaseType::Enum, "1"},
+      {"S", TBaseType::Set, "[2]"},      {"A", TBaseType::StaticArray, "?"},
   };
   ASSERT_EQ(std::size(want), x.Globals().size());
   for (size_t i = 0; i < std::size(want); ++i) {
@@ -82,7 +83,8 @@ TEST(PascalExecutor, HostBindingReplacesTheLibraryAndAnUnboundHostFailsTheRun) {
   ASSERT_TRUE(x.Run()) << x.ErrorDescription();
   EXPECT_EQ(42, x.Globals()[0].i);
   EXPECT_EQ(2, x.Globals()[1].i);  // the library rounds halves to even
-  x.BindHost("Round", [](THostCall& call) { call.ReturnInt(static_cast<int64_t>(call.Real(0) + 0.5L)); });
+  x.BindHost("Round",
+             [](THostCall& call) { call.ReturnInt(static_cast<int64_t>(call.Real(0) + 0.5L)); });
   ASSERT_TRUE(x.Run());
   EXPECT_EQ(3, x.Globals()[1].i);
 }
@@ -100,7 +102,8 @@ TEST(PascalExecutor, RejectsDamagedBytesWithAClearMessage) {
   const TCase cases[] = {
       {"", c.debugInfo, "Bytecode is damaged: unknown header."},
       {c.debugInfo, c.debugInfo, "Bytecode is damaged: unknown header."},
-      {c.bytecode.substr(0, c.bytecode.size() - 1), c.debugInfo, "Bytecode is damaged: wrong length."},
+      {c.bytecode.substr(0, c.bytecode.size() - 1), c.debugInfo,
+       "Bytecode is damaged: wrong length."},
       {longer, c.debugInfo, "Bytecode is damaged: wrong length."},
       {flipped, c.debugInfo, "Bytecode is damaged: checksum mismatch."},
       {c.bytecode, c.bytecode, "Bytecode is damaged: unknown header."},
@@ -140,10 +143,14 @@ TEST(PascalExecutor, VerifierRejectsOperandsOutsideTheirTables) {
        "routine 0, instruction " + std::to_string(ldk) + ": constant out of range"},
       {[&](TModule& m, TDebugInfo&) { m.routines[0].code[divi].c = 0; },
        "routine 0, instruction " + std::to_string(divi) + ": division by a zero immediate"},
-      {[&](TModule& m, TDebugInfo&) { m.routines[0].code[0] = {TOpcode::JMP, 0, 0, 0, 999}; },
+      {[&](TModule& m, TDebugInfo&) {
+         m.routines[0].code[0] = {TOpcode::JMP, 0, 0, 0, 999};
+       },
        "routine 0, instruction 0: jump out of range"},
-      {[&](TModule& m, TDebugInfo&) { m.routines[0].code.pop_back(); }, "routine 0, instruction 0: code does not end in RET"},
-      {[&](TModule&, TDebugInfo& d) { d.lines[0].pop_back(); }, "debug information does not match the bytecode"},
+      {[&](TModule& m, TDebugInfo&) { m.routines[0].code.pop_back(); },
+       "routine 0, instruction 0: code does not end in RET"},
+      {[&](TModule&, TDebugInfo& d) { d.lines[0].pop_back(); },
+       "debug information does not match the bytecode"},
   };
   for (const TCase& t : cases) {
     TModule m = good;

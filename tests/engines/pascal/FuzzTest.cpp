@@ -12,12 +12,14 @@ namespace kv::pascal::test {
 namespace {
 
 const char* const kTokens[] = {
-    "begin", "end", "var", "const", "type", "procedure", "function", "if", "then", "else",
-    "while", "do", "for", "to", "downto", "repeat", "until", "case", "of", "try", "except",
-    "finally", "raise", "array", "record", "set", "and", "or", "not", "div", "mod", "in",
-    "x", "y", "Result", "Integer", "String", "Double", "Error", "Copy", "Length", "Inc",
-    ":=", ";", ":", ",", ".", "..", "(", ")", "[", "]", "+", "-", "*", "/", "=", "<>", "<",
-    "'s'", "#65", "$FF", "1", "0", "2.5e3", "{c}", "//\n", "(*", "'", "\n", "uses", "program",
+    "begin",  "end",    "var",    "const",   "type",   "procedure", "function", "if",     "then",
+    "else",   "while",  "do",     "for",     "to",     "downto",    "repeat",   "until",  "case",
+    "of",     "try",    "except", "finally", "raise",  "array",     "record",   "set",    "and",
+    "or",     "not",    "div",    "mod",     "in",     "x",         "y",        "Result", "Integer",
+    "String", "Double", "Error",  "Copy",    "Length", "Inc",       ":=",       ";",      ":",
+    ",",      ".",      "..",     "(",       ")",      "[",         "]",        "+",      "-",
+    "*",      "/",      "=",      "<>",      "<",      "'s'",       "#65",      "$FF",    "1",
+    "0",      "2.5e3",  "{c}",    "//\n",    "(*",     "'",         "\n",       "uses",   "program",
 };
 
 void Check(const std::string& text, int& compiled) {
@@ -27,9 +29,12 @@ void Check(const std::string& text, int& compiled) {
   small.memoryBytes = 1 << 20;
   small.maxDepth = 100;
   small.stackSlots = 1 << 14;
-  run = RunScript(text, [&](int) {
-    if (++lines > 2000) throw Exception("budget");
-  }, small);
+  run = RunScript(
+      text,
+      [&](int) {
+        if (++lines > 2000) throw Exception("budget");
+      },
+      small);
   if (run.compiled) {
     ++compiled;
   } else {
@@ -47,7 +52,8 @@ TEST(PascalFuzz, TenThousandBadInputsCompileOrFailWithAMessage) {
   for (int n = 0; n < 5000; ++n) {
     std::string text;
     size_t count = rng() % 60;
-    for (size_t i = 0; i < count; ++i) text += std::string(kTokens[rng() % std::size(kTokens)]) + " ";
+    for (size_t i = 0; i < count; ++i)
+      text += std::string(kTokens[rng() % std::size(kTokens)]) + " ";
     ASSERT_NO_FATAL_FAILURE(Check(text, compiled));
   }
   for (int n = 0; n < 5000; ++n) {

@@ -39,7 +39,8 @@ void BindHosts(TExecutor& x) {
   });
   x.BindHost("RandomFloat", [](THostCall& c) { c.ReturnReal(0.25L); });
   x.BindHost("FloatToString", [](THostCall& c) {
-    c.ReturnStr(fmt::format("{:.{}f}", static_cast<double>(c.Real(0)), std::max<int64_t>(0, c.Int(1))));
+    c.ReturnStr(
+        fmt::format("{:.{}f}", static_cast<double>(c.Real(0)), std::max<int64_t>(0, c.Int(1))));
   });
   x.BindHost("Error", [](THostCall& c) { throw Exception(Cp1251::ToUtf8(c.Str(0))); });
   x.BindHost("Power", [](THostCall& c) { c.ReturnReal(std::pow(c.Real(0), c.Real(1))); });
@@ -56,8 +57,9 @@ void BindHosts(TExecutor& x) {
 
 std::string ValueText(const TGlobal& g) {
   switch (g.base) {
-    case TBaseType::Single: case TBaseType::Double: case TBaseType::Extended:
-      return FormatFloat(g.r);
+    case TBaseType::Single:
+    case TBaseType::Double:
+    case TBaseType::Extended: return FormatFloat(g.r);
     case TBaseType::String: return "'" + Cp1251::ToUtf8(g.s) + "'";
     case TBaseType::Char: return "'" + Cp1251::ToUtf8(AnsiString(1, static_cast<char>(g.i))) + "'";
     case TBaseType::Boolean: return g.i ? "True" : "False";
@@ -67,8 +69,9 @@ std::string ValueText(const TGlobal& g) {
         if (g.set[static_cast<size_t>(k)]) out += (out.size() > 1 ? "," : "") + std::to_string(k);
       return out + "]";
     }
-    case TBaseType::StaticArray: case TBaseType::DynArray: case TBaseType::Record:
-      return "?";
+    case TBaseType::StaticArray:
+    case TBaseType::DynArray:
+    case TBaseType::Record: return "?";
     default: return std::to_string(g.i);
   }
 }
@@ -88,7 +91,8 @@ TScriptRun RunScript(const std::string& source, TLineHook hook, TRunLimits limit
   x.SetLimits(limits);
   out.ran = x.Run();
   if (!out.ran) out.runError = x.ErrorDescription();
-  for (const TGlobal& g : x.Globals()) out.globals.push_back(Cp1251::ToUtf8(g.name) + "=" + ValueText(g));
+  for (const TGlobal& g : x.Globals())
+    out.globals.push_back(Cp1251::ToUtf8(g.name) + "=" + ValueText(g));
   return out;
 }
 
@@ -97,7 +101,8 @@ std::filesystem::path CorpusFolder() { return KV_TEST_DATA_DIR "/pascal"; }
 std::vector<std::filesystem::path> CorpusScripts() {
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(CorpusFolder()))
-    if (entry.is_regular_file() && entry.path().extension() == ".pas") files.push_back(entry.path());
+    if (entry.is_regular_file() && entry.path().extension() == ".pas")
+      files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   return files;
 }

@@ -24,9 +24,9 @@ std::string ValueText(const TGlobal& g);
 
 struct TScriptRun {
   bool compiled = false;
-  std::string compileError;   // the compiler's message
+  std::string compileError;  // the compiler's message
   bool ran = false;
-  std::string runError;       // "Line N: message"
+  std::string runError;              // "Line N: message"
   std::vector<std::string> globals;  // "name=value"
 };
 

@@ -43,7 +43,8 @@ TEST(PascalStdFunctions, CallsAgainstARowsRulesFailWithTheWholeMessage) {
       {"var i: Integer; begin i := Inc(i); end.",
        "Line 1, column 28: 'Inc' is a procedure; it has no value."},
       {"var i: Integer; begin Inc; end.", "Line 1, column 23: Not enough actual parameters."},
-      {"var i: Integer; begin Inc(i, 1, 2); end.", "Line 1, column 33: Too many actual parameters."},
+      {"var i: Integer; begin Inc(i, 1, 2); end.",
+       "Line 1, column 33: Too many actual parameters."},
       // VarOrdinal: the type first, then the variable
       {"var r: Double; begin Inc(r); end.", "Line 1, column 26: Ordinal type required."},
       {"begin Inc(3); end.", "Line 1, column 11: Variable required."},
@@ -62,7 +63,8 @@ TEST(PascalStdFunctions, CallsAgainstARowsRulesFailWithTheWholeMessage) {
        "Line 1, column 32: Incompatible types: 'String' and 'Integer'."},
       // VarString: the variable first, then the type
       {"begin Delete('abc', 1, 2); end.", "Line 1, column 14: Variable required."},
-      {"var i: Integer; begin Delete(i, 1, 2); end.", "Line 1, column 30: String variable required."},
+      {"var i: Integer; begin Delete(i, 1, 2); end.",
+       "Line 1, column 30: String variable required."},
       {"var s: String; i: Integer; begin Insert('a', i, 1); end.",
        "Line 1, column 46: String variable required."},
       // VarStringOrArray
@@ -76,7 +78,8 @@ TEST(PascalStdFunctions, CallsAgainstARowsRulesFailWithTheWholeMessage) {
       {"var i: Integer; r: Double; begin i := Low(r); end.",
        "Line 1, column 39: Ordinal or array type required."},
       {"var i: Integer; begin i := High(String); end.", "Line 1, column 28: Variable required."},
-      {"var i: Integer; begin i := Length(5); end.", "Line 1, column 35: String or array required."},
+      {"var i: Integer; begin i := Length(5); end.",
+       "Line 1, column 35: String or array required."},
       {"var s: String; begin s := Min(s, 1); end.", "Line 1, column 27: Numeric values required."},
       {"var s: String; begin s := Format('a', 1); end.",
        "Line 1, column 39: An array constructor '[...]' of values is required."},

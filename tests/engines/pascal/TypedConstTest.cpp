@@ -14,12 +14,16 @@ struct TBadConst {
 TEST(PascalTypedConst, RefusesRecordConstantsThatDoNotFitTheirType) {
   static const TBadConst kCases[] = {
       {"const P: TPoint = (X: 1; Z: 2);", "Line 2, column 26: Undeclared identifier: 'Z'."},
-      {"const P: TPoint = (X: 1; X: 2);", "Line 2, column 26: Field 'X' is out of order or given twice."},
-      {"const P: TPoint = (1, 2);", "Line 2, column 19: Array type required for '(...)' constants."},
+      {"const P: TPoint = (X: 1; X: 2);",
+       "Line 2, column 26: Field 'X' is out of order or given twice."},
+      {"const P: TPoint = (1, 2);",
+       "Line 2, column 19: Array type required for '(...)' constants."},
       {"const P: array[1..2] of Integer = (X: 1; Y: 2);",
        "Line 2, column 35: Record type required for '(Field: Value)' constants."},
-      {"const P: TPoint = (X: 'a');", "Line 2, column 23: Incompatible types: 'Integer' and 'Char'."},
-      {"const P: TPoint = (X: 1 Y: 2);", "Line 2, column 25: ')' expected (to close '(' at line 2)"},
+      {"const P: TPoint = (X: 'a');",
+       "Line 2, column 23: Incompatible types: 'Integer' and 'Char'."},
+      {"const P: TPoint = (X: 1 Y: 2);",
+       "Line 2, column 25: ')' expected (to close '(' at line 2)"},
   };
   for (const TBadConst& c : kCases) {
     SCOPED_TRACE(c.declaration);

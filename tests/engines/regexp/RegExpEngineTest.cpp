@@ -263,7 +263,7 @@ TEST(RegExpEngineTest, OrdinaryPatternsStayWithinTheLimits) {
     bool matches;
   };
   const Case cases[] = {
-      {R"((\d+[.,]?\d*\s*)*)", numbers, false},  // ambiguous digit runs: ~350,000 steps
+      {R"((\d+[.,]?\d*\s*)*)", numbers, false},      // ambiguous digit runs: ~350,000 steps
       {R"(((пушкин|кот|а|в)|.)*)", sentence, true},  // a group per character: depth ~400
       {R"(.*а.*б.*в.*г.*)", sentence, false},
       {R"((.*\s)?(пушкин|лермонтов)(\s.*)?)", sentence, true},
