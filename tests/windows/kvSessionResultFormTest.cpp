@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -681,6 +683,25 @@ class kvSessionResultFormTest : public QObject {
     QTest::mouseClick(site, Qt::LeftButton);
     QCOMPARE(opened, QStringList{QString::fromLatin1(TProgramInfo::WebSiteAddress()) +
                                  QStringLiteral("redirect-from-player")});
+  }
+
+  // Changing the page gives the focus to the question view on the questions page and to the
+  // close button elsewhere, unless the page control itself has it.
+  void pageChangeFocus() {
+    TkvSessionResultForm* form = Open(TResultFixture(ThreeQuestions()), AllFlags());
+    QApplication::setActiveWindow(form);
+    auto* pages = Child<QTabWidget>(*form, "pgcResults");
+    auto* close = Child<QPushButton>(*form, "btnClose");
+    QCOMPARE(QApplication::focusWidget(), close);
+    pages->setCurrentWidget(Child(*form, "tsQuestions"));
+    QVERIFY(form->View() != nullptr);
+    QVERIFY(form->View()->isAncestorOf(QApplication::focusWidget()) ||
+            QApplication::focusWidget() == form->View());
+    pages->setCurrentWidget(Child(*form, "tsSections"));
+    QCOMPARE(QApplication::focusWidget(), close);
+    pages->tabBar()->setFocus();
+    pages->setCurrentWidget(Child(*form, "tsQuestions"));
+    QCOMPARE(QApplication::focusWidget(), pages->tabBar());
   }
 
   // Alt and F10 never reach the window's controls; other keys do.
