@@ -10,36 +10,23 @@
 
 #include <QDate>
 
-#include "model/ProfileClasses.h"
 #include "model/StudentResultPolicy.h"
-#include "model/TestModelClasses.h"
 #include "model/kvSection.h"
 #include "model/kvTest.h"
 #include "model/kvTestProfile.h"
 #include "paper/Paper.h"
-#include "persist/ClassRegistry.h"
 #include "persist/Cp1251.h"
-#include "questions/MultipleChoiceClasses.h"
-#include "questions/OrderingClasses.h"
 #include "questions/SequenceQuestion.h"
 #include "questions/SimpleQuestion.h"
 #include "questions/SimpleQuestionState.h"
 #include "questions/TestAnswer.h"
 #include "questions/TestQuestion.h"
 #include "questions/TestQuestionState.h"
-#include "questions/TextInputClasses.h"
 #include "session/kvSessionOutcome.h"
 #include "session/kvStudentSessionResult.h"
-#include "views/SimpleQuestionForm.h"
-#include "views/TestQuestionForm.h"
-#include "views/ViewClassRegistry.h"
+#include "windows/WindowTestClasses.h"
 
 namespace kv::test {
-
-// Registers the model's, the question types' and the two question views' classes once per test
-// program (only those this program has not registered yet). The ordering question's view is
-// left out on purpose: its questions stand for a question whose view cannot be made.
-void EnsureResultClassesRegistered();
 
 // The policy with every flag on, and one with only the given flags (ResultsAvailable always on).
 TkvStudentResultPolicy AllFlags();
@@ -90,18 +77,6 @@ class TResultFixture {
 std::vector<TPlannedQuestion> ThreeQuestions(float lastGrade = 0.375f);
 
 // ---------------------------------------------------------------------------------------------
-
-inline void EnsureResultClassesRegistered() {
-  TClassRegistry& registry = Registry();
-  const auto missing = [&](const char* name) { return registry.FindDescriptor(name) == nullptr; };
-  if (missing("kvTestProfileCollection")) RegisterProfileClasses();
-  if (missing("kvTest")) RegisterTestModelClasses();
-  if (missing("SequenceQuestion")) RegisterOrderingClasses();
-  if (missing("SimpleQuestion")) RegisterTextInputClasses();
-  if (missing("TestQuestion")) RegisterMultipleChoiceClasses();
-  if (missing("SimpleQuestionForm")) RegisterViewClass<TSimpleQuestionForm>();
-  if (missing("TestQuestionForm")) RegisterViewClass<TTestQuestionForm>();
-}
 
 inline TkvStudentResultPolicy AllFlags() {
   TkvStudentResultPolicy p;
@@ -178,7 +153,7 @@ inline std::unique_ptr<TQuestionState> UserAnswer(const TPlannedQuestion& planne
 }  // namespace detail
 
 inline TResultFixture::TResultFixture(std::vector<TPlannedQuestion> plan)
-    : test_((EnsureResultClassesRegistered(), std::make_unique<TkvTest>())) {
+    : test_((EnsureWindowTestClassesRegistered(), std::make_unique<TkvTest>())) {
   std::vector<std::string> names;
   std::vector<TkvSection*> sections;
   for (size_t i = 0; i < plan.size(); ++i) {
