@@ -141,6 +141,9 @@ TkvSessionResultForm::TkvSessionResultForm(QWidget* parent)
   setFont(form_font);
   setMinimumSize(DesignWidth, DesignHeight);
   resize(DesignWidth, DesignHeight);
+  bevel1_left_ = kBevel1Left;
+  bevel2_top_ = kBevel2Top;
+  mark_top_ = kMarkTop;
   BuildForm();
   SetFullScreen(true);
   setWindowState(windowState() | Qt::WindowMaximized);

@@ -178,7 +178,7 @@ class TkvSessionResultForm : public TBasicForm {
   bool result_row_shown_ = true;
   bool mark_shown_ = true;
   bool answer_buttons_shown_ = true;
-  int control_height_ = 82;
+  int control_height_ = 0;  // pnlControl's height: the design's, less what closing up gave away
   std::vector<TSectionColumn> section_columns_;  // the table's columns in order
   QTreeWidgetItem* hot_section_row_ = nullptr;
 
@@ -207,9 +207,11 @@ class TkvSessionResultForm : public TBasicForm {
   QLineEdit* edt_question_count_ = nullptr;
   QLabel* lbl_weight_right_ = nullptr;
   QLineEdit* edt_weight_right_ = nullptr;
-  int bevel1_left_ = 258;
-  int bevel2_top_ = 232;
-  int mark_top_ = 192;
+  // Where the summary's closing-up rules put Bevel1, Bevel2 and the mark row, and how far the two
+  // bottom rows moved up (the design's places until SetUp).
+  int bevel1_left_ = 0;
+  int bevel2_top_ = 0;
+  int mark_top_ = 0;
   int bottom_rows_shift_ = 0;
 
   QFrame* pnl_diagram_ = nullptr;

@@ -126,6 +126,7 @@ void TkvSessionResultForm::BuildQuestionsPage() {
 
   pnl_control_ = new QFrame(page);
   pnl_control_->setObjectName(QStringLiteral("pnlControl"));
+  control_height_ = kControlHeight;
   const auto pair = [&](const char* titleName, const char* title, const char* valueName, int x,
                         int y) {
     TInfoPair made;
