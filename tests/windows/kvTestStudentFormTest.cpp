@@ -250,6 +250,7 @@ class kvTestStudentFormTest : public QObject {
     QVERIFY(form.FinishHighlighted());
     QCOMPARE(finish->text(), QStringLiteral("Завершить работу (F4)"));
     QVERIFY(finish->font().bold());
+    QVERIFY(finish->width() >= finish->sizeHint().width());
     QCOMPARE(finish->palette().color(QPalette::ButtonText), QColor(0, 0, 255));
     QCOMPARE(Child<QLabel>(form, "lblPartRightTotal")->text(),
              QStringLiteral("Текущий результат: 67%"));
