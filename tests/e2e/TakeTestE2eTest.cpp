@@ -207,7 +207,8 @@ class TakeTestE2eTest : public E2eTest {
 // wrong: the river (weight 1). 4 of 5: 80 %, exit code 90. The student also goes back and forth
 // with F2 and F3 before finishing; nothing of that changes an answer.
 TEST_F(TakeTestE2eTest, AKeyboardOnlyRunExitsWithThePercentageOfTheAnswersGiven) {
-  Start(FourKindsTest(), Profile(true));
+  // A limit long enough not to matter, so that the screenshots show the time left.
+  Start(FourKindsTest(), Profile(true, 30));
   Keys({"2"});
   Screenshot("single-choice");
   Keys({"Return", "1", "3"});
