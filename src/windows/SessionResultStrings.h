@@ -7,7 +7,6 @@ namespace kv::SessionResultStr {
 
 // clang-format off
 #define KV_SESSION_RESULT_STRINGS(S)                                                               \
-  S(QuestionViewError, 65200, "Ошибка при отображении вопроса.")                                   \
   S(WeightRightOf, 65230, "%s из %d")                                                              \
   S(QuestionOrdinal, 65231, "Вопрос %d из %d")                                                     \
   S(DateLocale, 65293, "$00000419")

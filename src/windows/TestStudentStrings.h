@@ -7,7 +7,6 @@ namespace kv::TestStudentStr {
 
 // clang-format off
 #define KV_TEST_STUDENT_STRINGS(S)                                                                 \
-  S(NoViewerClass, 65200, "Ошибка при отображении вопроса.")                                      \
   S(QuestionOrdinal, 65225, "Вопрос %d из %d")                                                     \
   S(RunningResult, 65226, "Текущий результат: %d%%")                                               \
   S(FinishLosingAnswers, 65227,                                                                    \

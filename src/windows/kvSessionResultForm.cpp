@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -146,6 +147,8 @@ TkvSessionResultForm::TkvSessionResultForm(QWidget* parent)
   mark_top_ = kMarkTop;
   BuildForm();
   SetFullScreen(true);
+  // Without a window manager nothing maximizes a window; the work area is its size either way.
+  if (const QScreen* screen = this->screen()) setGeometry(screen->availableGeometry());
   setWindowState(windowState() | Qt::WindowMaximized);
   lbl_site_->setToolTip(QString::fromLatin1(TProgramInfo::WebSiteAddress()));
   EnableDoubleBuffering(this);
@@ -212,6 +215,9 @@ void TkvSessionResultForm::BuildForm() {
 
   btn_close_ = new QPushButton(Utf8ToQString("Закрыть"), this);
   btn_close_->setObjectName(QStringLiteral("btnClose"));
+  // A focused button answers Enter as well as Space, as buttons of the desktop do (Qt does so by
+  // itself only inside a dialog).
+  btn_close_->setAutoDefault(true);
   connect(btn_close_, &QPushButton::clicked, this, &QWidget::close);
 }
 

@@ -23,6 +23,7 @@
 #include "ui/QtText.h"
 #include "ui/UiHelpers.h"
 #include "views/QuestionForm.h"
+#include "views/ViewStrings.h"
 #include "windows/ResultDiagram.h"
 #include "windows/ResultTexts.h"
 #include "windows/SessionResultStrings.h"
@@ -365,7 +366,7 @@ void TkvSessionResultForm::MakeView(int index) {
     try {
       view = TQuestionForm::CreateFor(copy);
     } catch (const std::exception&) {
-      throw Exception(std::string(ResStr(SessionResultStr::QuestionViewError)));
+      throw Exception(std::string(ResStr(ViewStr::QuestionViewError)));
     }
     view->SetReadOnly(true);
     view->setParent(pnl_question_);

@@ -36,6 +36,7 @@
 #include "ui/QtText.h"
 #include "ui/UiHelpers.h"
 #include "views/QuestionForm.h"
+#include "views/ViewStrings.h"
 #include "windows/QuestionBrowserForm.h"
 #include "windows/QuestionDiagram.h"
 #include "windows/TestStudentStrings.h"
@@ -273,7 +274,7 @@ void TkvTestStudentForm::BuildForm() {
   question_layout->setContentsMargins(0, 0, 0, 0);
   question_layout->setSpacing(0);
   lbl_no_viewer_class_ = MakeLabel(pnl_question_, "lblNoViewerClass", true, kMaroon);
-  lbl_no_viewer_class_->setText(Utf8(ResStr(TestStudentStr::NoViewerClass)));
+  lbl_no_viewer_class_->setText(Utf8(ResStr(ViewStr::QuestionViewError)));
   lbl_no_viewer_class_->setAlignment(Qt::AlignCenter);
   lbl_no_viewer_class_->setWordWrap(true);
   lbl_no_viewer_class_->hide();

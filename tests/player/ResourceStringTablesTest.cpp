@@ -1,7 +1,8 @@
 // The resource strings of every library together. Their numbers come from one numbered list, so
 // no two libraries may use the same number, and each text must have a Windows-1251 form, since
 // any of them may go into the model through ResStrAnsi. This is the one place that sees every
-// table: a library that starts declaring resource strings adds its table to kLibraries.
+// table: a library that starts declaring resource strings adds its table to kLibraries. (The
+// tables are constants in headers, so this program needs none of the user-interface libraries.)
 #include <gtest/gtest.h>
 
 #include <map>
@@ -14,6 +15,9 @@
 #include "persist/ResourceStrings.h"
 #include "questions/QuestionStrings.h"
 #include "session/SessionStrings.h"
+#include "views/ViewStrings.h"
+#include "windows/SessionResultStrings.h"
+#include "windows/TestStudentStrings.h"
 
 namespace kv {
 namespace {
@@ -28,6 +32,9 @@ constexpr TLibraryStrings kLibraries[] = {
     {"kv_model", ModelStr::kTable},
     {"kv_questions", QuestionStr::kTable},
     {"kv_session", SessionStr::kTable},
+    {"kv_views", ViewStr::kTable},
+    {"kv_windows (testing window)", TestStudentStr::kTable},
+    {"kv_windows (results window)", SessionResultStr::kTable},
 };
 
 TEST(ResourceStringTablesTest, NoTwoLibrariesShareANumber) {

@@ -7,21 +7,12 @@
 
 #include "player/SessionLaunch.h"
 #include "ui/Application.h"
-#include "ui/MainForm.h"
 #include "ui/QtText.h"
 #include "windows/kvTestStudentForm.h"
 
 namespace kv {
 
 namespace {
-
-class TEndProgramPresenter : public IResultsPresenter {
- public:
-  void ShowResults(const TkvStudentSessionResult&, const std::vector<std::unique_ptr<TQuestion>>&,
-                   bool, bool) override {
-    if (TMainForm* shell = TMainForm::Instance()) shell->PostCloseRequest();
-  }
-};
 
 void WriteLaunchLine(const QString& caption, int planned) {
   const QString line = QStringLiteral("Тест \"") + caption +
@@ -43,10 +34,6 @@ void LaunchTestingSession(TStream& payload, const AnsiString& title,
   WriteLaunchLine(caption,
                   static_cast<const TkvLocalTestSessionConnector&>(*connector).Plan().Count());
   TkvTestStudentForm::Start(std::move(connector), std::move(presenter), caption);
-}
-
-std::unique_ptr<IResultsPresenter> MakeEndProgramPresenter() {
-  return std::make_unique<TEndProgramPresenter>();
 }
 
 }  // namespace kv

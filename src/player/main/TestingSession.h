@@ -24,9 +24,4 @@ using TResultsPresenterFactory = std::function<std::unique_ptr<IResultsPresenter
 void LaunchTestingSession(TStream& payload, const AnsiString& title,
                           const TResultsPresenterFactory& makePresenter);
 
-// The presenter kvplayer passes until the results window is wired in: it shows nothing and asks
-// the shell to end the program, as closing the results window would. The exit code is already
-// set by then.
-std::unique_ptr<IResultsPresenter> MakeEndProgramPresenter();
-
 }  // namespace kv

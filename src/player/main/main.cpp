@@ -1,5 +1,7 @@
 // kvplayer: the knowledge-testing player. It reads nothing but its own file, which carries the
 // test in a container appended by the exporter.
+#include <memory>
+
 #include "player/EntrySequence.h"
 #include "player/SessionLaunch.h"
 #include "player/main/LeakTracker.h"
@@ -8,6 +10,7 @@
 #include "ui/Application.h"
 #include "ui/PlayerStartup.h"
 #include "views/ViewClassRegistry.h"
+#include "windows/ResultsWindowPresenter.h"
 
 int main(int argc, char** argv) {
   if (kv::HasReportLeaksSwitch(argc, argv)) kv::EnableLeakReport();
@@ -19,8 +22,8 @@ int main(int argc, char** argv) {
   kv::TStartupOptions options;
   options.loadEmbeddedTest = [] {
     kv::LoadEmbeddedTest([](kv::TStream& payload, const kv::AnsiString& title) {
-      // The results window's presenter takes the place of MakeEndProgramPresenter here.
-      kv::LaunchTestingSession(payload, title, kv::MakeEndProgramPresenter);
+      kv::LaunchTestingSession(payload, title,
+                               [] { return std::make_unique<kv::TResultsWindowPresenter>(); });
     });
   };
   return kv::RunEntrySequence(options);
