@@ -3,7 +3,8 @@
 #include "player/EntrySequence.h"
 #include "player/SessionLaunch.h"
 #include "player/main/LeakTracker.h"
-#include "player/main/SessionPreview.h"
+#include "player/main/RussianTexts.h"
+#include "player/main/TestingSession.h"
 #include "ui/Application.h"
 #include "ui/PlayerStartup.h"
 #include "views/ViewClassRegistry.h"
@@ -14,7 +15,13 @@ int main(int argc, char** argv) {
   kv::RegisterProgramClasses();
   kv::RegisterViewClasses();
   kv::TApplication application(argc, argv);
+  kv::InstallRussianTexts();
   kv::TStartupOptions options;
-  options.loadEmbeddedTest = [] { kv::LoadEmbeddedTest(kv::LaunchSessionPreview); };
+  options.loadEmbeddedTest = [] {
+    kv::LoadEmbeddedTest([](kv::TStream& payload, const kv::AnsiString& title) {
+      // The results window's presenter takes the place of MakeEndProgramPresenter here.
+      kv::LaunchTestingSession(payload, title, kv::MakeEndProgramPresenter);
+    });
+  };
   return kv::RunEntrySequence(options);
 }
