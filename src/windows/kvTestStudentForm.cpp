@@ -51,6 +51,7 @@ const QColor kGreen(0, 128, 0);           // lblPartRightTotal
 const QColor kRed(255, 0, 0);             // lblError, lblTime at 0
 const QColor kHighlightColor(0, 0, 255);  // the highlighted finish button
 const QColor kTimeColor(0, 0, 0);
+const QColor kDisabledTextColor(128, 128, 128);
 
 constexpr int kNavigationHeight = 44;
 constexpr int kControlHeight = 59;
@@ -228,6 +229,10 @@ void TkvTestStudentForm::BuildForm() {
   QPalette colors = palette();
   colors.setColor(QPalette::Window, kFormColor);
   colors.setColor(QPalette::Button, kFormColor);
+  // Disabled captions in the grey of the classic desktop: Qt's own would vanish on silver.
+  for (const QPalette::ColorRole role :
+       {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+    colors.setColor(QPalette::Disabled, role, kDisabledTextColor);
   setPalette(colors);
   setAutoFillBackground(true);
   setMinimumSize(DesignWidth, DesignHeight);
@@ -322,9 +327,13 @@ void TkvTestStudentForm::PlaceControls() {
   lbl_part_right_total_->setGeometry(9, 8, 160, 14);
   btn_back_->setGeometry(171, 27, 75, 23);
   btn_forward_->setGeometry(251, 27, 75, 23);
-  pgb_time_->setGeometry(w - 246, 27, 79, 13);
-  lbl_time_->setGeometry(w - 248, 40, 81, 13);
-  btn_finish_->setGeometry(w - 156, 27, 148, 23);
+  // The highlighted caption "Завершить работу (F4)" in bold needs more than the design's 148
+  // pixels: the button grows to the left and the time display moves with it.
+  const int finish_width = std::max(148, btn_finish_->sizeHint().width());
+  const int shift = finish_width - 148;
+  pgb_time_->setGeometry(w - 246 - shift, 27, 79, 13);
+  lbl_time_->setGeometry(w - 248 - shift, 40, 81, 13);
+  btn_finish_->setGeometry(w - 8 - finish_width, 27, finish_width, 23);
   lbl_error_->setGeometry(171, 6, std::max(w - 8 - 171, 0), 16);
 }
 
@@ -605,6 +614,7 @@ void TkvTestStudentForm::HighlightFinishButton() {
     btn_finish_->setText(act_finish_->text() + QStringLiteral(" (") +
                          shortcut.toString(QKeySequence::NativeText) + QLatin1Char(')'));
   }
+  PlaceControls();
 }
 
 void TkvTestStudentForm::StartBlinking() {

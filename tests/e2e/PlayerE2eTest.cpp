@@ -1,7 +1,7 @@
 // End-to-end runs of the real kvplayer under a virtual display: each damaged file shows its one
-// error box with the exact message (also on stderr) and the program exits; a good file reaches
-// the session launch; the leak report switch; and no run writes anything to disk. The boxes are
-// answered with Return through xdotool, as a person would press it.
+// error box with the exact message (also on stderr) and the program exits; the leak report
+// switch; and no run writes anything to disk. The boxes are answered with Return through xdotool,
+// as a person would press it. (Taking a test is in TakeTestE2eTest.cpp.)
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "E2eSupport.h"
 #include "model/kvTest.h"
 #include "model/kvTestProfile.h"
 #include "paper/Paper.h"
@@ -41,154 +42,11 @@
 #include "support/ProgramClasses.h"
 #include "support/RecordTestUtil.h"
 
-extern char** environ;
-
 namespace kv {
 namespace {
 
+using namespace e2e;
 using testutil::RecordOf;
-
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-std::optional<std::string> FindProgram(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::stringstream folders(path ? path : "/usr/bin:/bin");
-  std::string folder;
-  while (std::getline(folders, folder, ':')) {
-    const fs::path candidate = fs::path(folder) / name;
-    if (!folder.empty() && access(candidate.c_str(), X_OK) == 0) return candidate.string();
-  }
-  return std::nullopt;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteExecutable(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary)
-      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
-}
-
-// Starts `arguments` with exactly `environment`, stdin from /dev/null and stdout and stderr going
-// to the files named.
-pid_t Spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-            const std::string& out = "/dev/null", const std::string& err = "/dev/null") {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<char*> argv;
-  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  pid_t pid = -1;
-  const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  return failed ? -1 : pid;
-}
-
-// The exit status once the process has ended, or nothing when it is still running at `deadline`
-// (it is then killed).
-std::optional<int> WaitUntil(pid_t pid, Clock::time_point deadline) {
-  for (;;) {
-    int status = 0;
-    const pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    if (Clock::now() >= deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return std::nullopt;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-}
-
-// A short command run to its end (xdotool); its stdout and exit code.
-struct CommandResult {
-  int code = -1;
-  std::string out;
-};
-CommandResult RunCommand(const std::vector<std::string>& arguments,
-                         const std::vector<std::string>& environment, const fs::path& scratch) {
-  const std::string out = (scratch / "command.out").string();
-  const pid_t pid = Spawn(arguments, environment, out);
-  if (pid < 0) return {};
-  const std::optional<int> code = WaitUntil(pid, Clock::now() + std::chrono::seconds(10));
-  return {code.value_or(-1), ReadFile(out)};
-}
-
-// An X server of its own on a free display number, for the life of the object.
-class VirtualDisplay {
- public:
-  explicit VirtualDisplay(const std::string& xvfb) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    const std::string fd = std::to_string(fds[1]);
-    std::vector<char*> argv;
-    const std::vector<std::string> arguments = {xvfb,  "-displayfd", fd,  "-nolisten",
-                                                "tcp", "-screen",    "0", "1280x1024x24"};
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    // Xvfb writes the display number and a line break once it accepts connections.
-    std::string number;
-    char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (pid_ > 0 && !number.empty()) name_ = ":" + number;
-  }
-  ~VirtualDisplay() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    WaitUntil(pid_, Clock::now() + std::chrono::seconds(5));
-  }
-  const std::string& Name() const { return name_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string name_;
-};
-
-// Every file below a folder with its size and modification time.
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    std::string facts = entry.is_directory() ? "folder" : std::to_string(entry.file_size());
-    facts += " " + std::to_string(entry.last_write_time().time_since_epoch().count());
-    files[fs::relative(entry.path(), folder).string()] = facts;
-  }
-  return files;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::stringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) lines.push_back(line);
-  return lines;
-}
-
-bool HasLine(const std::string& text, const std::string& line) {
-  for (const std::string& l : Lines(text))
-    if (l == line) return true;
-  return false;
-}
 
 // A test of `questions` two-option multiple-choice questions, as the exporter would write it.
 std::string TestRecord(int questions = 2, bool disabled = false) {
@@ -241,13 +99,7 @@ std::string PlayerAround(const std::string& player, const std::string& zlibStrea
 std::string GoodPlayer(const std::string& playerPath, const AnsiString& title,
                        const std::string& test = TestRecord(),
                        const std::string& profile = ProfileRecord()) {
-  TReadOnlyFileStream player(playerPath);
-  TFastMemoryStream file;
-  WriteContainer(player, {title, test, profile}, file);
-  std::string bytes(static_cast<size_t>(file.Size()), '\0');
-  file.SetPosition(0);
-  file.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-  return bytes;
+  return PlayerWith(playerPath, title, test, profile);
 }
 
 // The uncompressed payload: the title, then the two length-prefixed records. The container
@@ -282,42 +134,8 @@ struct PlayerRun {
   std::string err;
 };
 
-class PlayerE2eTest : public ::testing::Test {
+class PlayerE2eTest : public e2e::E2eTest {
  protected:
-  static void SetUpTestSuite() {
-    xvfb_ = FindProgram("Xvfb");
-    xdotool_ = FindProgram("xdotool");
-    if (xvfb_ && xdotool_) display_ = new VirtualDisplay(*xvfb_);
-  }
-  static void TearDownTestSuite() {
-    delete display_;
-    display_ = nullptr;
-  }
-
-  void SetUp() override {
-    if (!xvfb_) GTEST_SKIP() << "Xvfb is not installed: the end-to-end runs are skipped.";
-    if (!xdotool_) GTEST_SKIP() << "xdotool is not installed: the end-to-end runs are skipped.";
-    ASSERT_TRUE(display_ && !display_->Name().empty()) << "Xvfb did not start";
-    root_ = fs::temp_directory_path() /
-            ("kv-e2e-" + std::to_string(getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    for (const char* folder : {"player", "home", "runtime", "scratch"})
-      fs::create_directories(root_ / folder);
-    fs::permissions(root_ / "runtime", fs::perms::owner_all);
-    player_bytes_ = ReadFile(KV_PLAYER_PATH);
-    ASSERT_FALSE(player_bytes_.empty());
-  }
-  void TearDown() override {
-    if (!root_.empty()) fs::remove_all(root_);
-  }
-
-  std::vector<std::string> Environment() const {
-    return {"DISPLAY=" + display_->Name(), "HOME=" + (root_ / "home").string(),
-            "XDG_RUNTIME_DIR=" + (root_ / "runtime").string(), "LANG=C.UTF-8",
-            "PATH=/usr/bin:/bin"};
-  }
-
   // Runs the player file `bytes` with `arguments`, pressing Return in each box it shows, and
   // checks that the run left the player's folder and the home folder as they were.
   PlayerRun Run(const std::string& bytes, const std::vector<std::string>& arguments = {}) {
@@ -347,11 +165,8 @@ class PlayerE2eTest : public ::testing::Test {
         run.exitCode = WaitUntil(pid, Clock::now());
         break;
       }
-      const CommandResult windows =
-          RunCommand({*xdotool_, "search", "--onlyvisible", "--pid", std::to_string(pid)},
-                     Environment(), root_ / "scratch");
-      const std::vector<std::string> ids = Lines(windows.out);
-      if (windows.code == 0 && !ids.empty()) {
+      const std::vector<std::string> ids = VisibleWindows(pid);
+      if (!ids.empty()) {
         // No window manager: focus the box, then send the key to the focused window.
         RunCommand({*xdotool_, "windowfocus", "--sync", ids.front()}, Environment(),
                    root_ / "scratch");
@@ -376,12 +191,6 @@ class PlayerE2eTest : public ::testing::Test {
     EXPECT_EQ(homeBefore, Snapshot(root_ / "home")) << "the player wrote into the home folder";
     return run;
   }
-
-  static inline std::optional<std::string> xvfb_;
-  static inline std::optional<std::string> xdotool_;
-  static inline VirtualDisplay* display_ = nullptr;
-  fs::path root_;
-  std::string player_bytes_;
 };
 
 // The offset of a byte of the image that is never executed: inside the compiler's note in the
@@ -441,15 +250,6 @@ TEST_F(PlayerE2eTest, DamagedFilesShowTheirOneErrorAndExit) {
     EXPECT_TRUE(HasLine(run.err, c.message)) << run.err;
     EXPECT_EQ("", run.out);
   }
-}
-
-TEST_F(PlayerE2eTest, AGoodContainerReachesTheSessionLaunch) {
-  const PlayerRun run =
-      Run(GoodPlayer(KV_PLAYER_PATH, "\xCF\xF0\xEE\xE2\xE5\xF0\xEA\xE0"));  // "Проверка"
-  EXPECT_EQ(std::optional<int>(0), run.exitCode);
-  EXPECT_EQ(1, run.boxesAnswered);
-  EXPECT_EQ("Тест \"Проверка\": вопросов в плане: 2\n", run.out);
-  EXPECT_FALSE(HasLine(run.err, "Файл поврежден.")) << run.err;
 }
 
 TEST_F(PlayerE2eTest, TheLeakReportFollowsTheSwitch) {

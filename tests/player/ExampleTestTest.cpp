@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "model/Question.h"
 #include "model/kvSection.h"
 #include "persist/FastMemoryStream.h"
 #include "persist/ObjectStreaming.h"
 #include "persist/StreamIO.h"
 #include "player/SessionLaunch.h"
+#include "questions/TestQuestion.h"
 #include "support/ProgramClasses.h"
 
 namespace kv {
@@ -33,7 +37,7 @@ TEST(ExampleTestTest, LoadsFromItsRecordsAndPlansEveryQuestion) {
   const auto connector = ReadSession(payload, ExampleTitle(), nullptr);
   EXPECT_EQ(test->Section().FlatQuestionCount(), connector->Plan().Count());
   EXPECT_TRUE(connector->Profile().ResultPolicy().ResultsAvailable);
-  EXPECT_EQ(20, connector->Profile().Configuration().TimeLimitMinutes());
+  EXPECT_EQ(30, connector->Profile().Configuration().TimeLimitMinutes());
 
   // The scripted question shows drawn numbers, not its placeholders.
   std::vector<std::unique_ptr<TQuestion>> questions;
@@ -41,6 +45,17 @@ TEST(ExampleTestTest, LoadsFromItsRecordsAndPlansEveryQuestion) {
   ASSERT_EQ(static_cast<size_t>(connector->Plan().Count()), questions.size());
   for (const auto& question : questions)
     EXPECT_EQ(std::string::npos, question->GetText().find("$(")) << question->GetText();
+
+  // Every question can be shown (these are the views the player has), and every kind of them
+  // is there: single and multiple choice, typed answers.
+  std::set<std::string> kinds;
+  for (const auto& question : questions) {
+    const AnsiString view = question->ViewerClassName();
+    EXPECT_TRUE(view == "TestQuestionForm" || view == "SimpleQuestionForm") << view;
+    const auto* choice = dynamic_cast<const TTestQuestion*>(question.get());
+    kinds.insert(choice ? (choice->SingleChoice() ? "single" : "multiple") : view);
+  }
+  EXPECT_EQ((std::set<std::string>{"single", "multiple", "SimpleQuestionForm"}), kinds);
 }
 
 }  // namespace

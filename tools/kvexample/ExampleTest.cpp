@@ -3,17 +3,12 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "model/ContentItem.h"
 #include "model/kvSection.h"
 #include "model/kvmodScript.h"
 #include "paper/Paper.h"
 #include "persist/Cp1251.h"
-#include "questions/ArrangeCategory.h"
-#include "questions/ArrangeQuestion.h"
 #include "questions/BasicTextPattern.h"
-#include "questions/BindQuestion.h"
 #include "questions/CompositeTextPattern.h"
-#include "questions/SequenceQuestion.h"
 #include "questions/SimpleQuestion.h"
 #include "questions/TestAnswer.h"
 #include "questions/TestQuestion.h"
@@ -61,54 +56,6 @@ std::unique_ptr<TSimpleQuestion> Typed(std::string_view question, std::string_vi
   return typed;
 }
 
-// Items to be put in order, given in their right order.
-std::unique_ptr<TSequenceQuestion> Ordering(std::string_view question,
-                                            std::initializer_list<std::string_view> items) {
-  auto ordering = std::make_unique<TSequenceQuestion>();
-  ordering->Question().SetPlainText(Text(question));
-  for (const std::string_view item : items) {
-    auto content = std::make_unique<TContentItem>();
-    content->Content().SetPlainText(Text(item));
-    ordering->Sequence().Add(std::move(content));
-  }
-  return ordering;
-}
-
-std::unique_ptr<TContentItem> Item(std::string_view text) {
-  auto item = std::make_unique<TContentItem>();
-  item->Content().SetPlainText(Text(text));
-  return item;
-}
-
-// Pairs to be matched: each left item with its right partner.
-std::unique_ptr<TBindQuestion> Matching(
-    std::string_view question,
-    std::initializer_list<std::pair<std::string_view, std::string_view>> pairs) {
-  auto matching = std::make_unique<TBindQuestion>();
-  matching->Question().SetPlainText(Text(question));
-  for (const auto& [left, right] : pairs) {
-    matching->Left().Add(Item(left));
-    matching->Right().Add(Item(right));
-  }
-  return matching;
-}
-
-// Items to be sorted into categories: each category with its items.
-std::unique_ptr<TArrangeQuestion> Classification(
-    std::string_view question,
-    std::initializer_list<std::pair<std::string_view, std::initializer_list<std::string_view>>>
-        categories) {
-  auto classification = std::make_unique<TArrangeQuestion>();
-  classification->Question().SetPlainText(Text(question));
-  for (const auto& [title, items] : categories) {
-    auto category = std::make_unique<TArrangeCategory>();
-    category->Title().Content().SetPlainText(Text(title));
-    for (const std::string_view item : items) category->Data().Add(Item(item));
-    classification->AddCategory(std::move(category));
-  }
-  return classification;
-}
-
 // A question whose numbers a script draws anew for every session.
 std::unique_ptr<TSimpleQuestion> Scripted() {
   auto question = Typed("Сколько будет $(a) + $(b)? Введите число.", "$(c)", true);
@@ -142,8 +89,6 @@ std::unique_ptr<TkvTest> MakeExampleTest() {
       Choice("Чему равна половина от четверти?", {{"1/6", false}, {"1/8", true}, {"1/2", false}}));
   arithmetic->AddQuestion(Typed("Сколько будет 0,5 + 0,25? Введите число.", "0,75", true));
   arithmetic->AddQuestion(Scripted());
-  arithmetic->AddQuestion(
-      Ordering("Расположите дроби по возрастанию.", {"1/4", "1/3", "1/2", "2/3"}));
   test->Section().AddSection(std::move(arithmetic));
 
   auto geography = Section("География");
@@ -154,16 +99,10 @@ std::unique_ptr<TkvTest> MakeExampleTest() {
       Choice("Какие из этих городов стоят на Волге?",
              {{"Казань", true}, {"Самара", true}, {"Пермь", false}, {"Новгород", false}}, 2));
   geography->AddQuestion(Typed("Назовите столицу России.", "Москва"));
-  geography->AddQuestion(Ordering("Расположите города с запада на восток.",
-                                  {"Калининград", "Москва", "Новосибирск", "Владивосток"}));
-  geography->AddQuestion(Matching("Сопоставьте страны и их столицы.",
-                                  {{"Франция", "Париж"}, {"Италия", "Рим"}, {"Япония", "Токио"}}));
-  geography->AddQuestion(
-      Classification("Распределите города по странам.",
-                     {{"Россия", {"Казань", "Омск"}}, {"Франция", {"Лион", "Ницца"}}}));
   test->Section().AddSection(std::move(geography));
 
   auto language = Section("Русский язык");
+  language->AddQuestion(Typed("Какое домашнее животное мяукает? Введите одно слово.", "кошка"));
   language->AddQuestion(
       Choice("В каком слове ударение падает на второй слог (ударная гласная "
              "выделена заглавной буквой)?",
@@ -176,7 +115,7 @@ std::unique_ptr<TkvTestProfile> MakeExampleProfile() {
   auto profile = std::make_unique<TkvTestProfile>();
   profile->SetTitle(Text("Тренировка"));
   TkvWorkConfiguration& configuration = profile->Configuration();
-  configuration.SetTimeLimitMinutes(20);
+  configuration.SetTimeLimitMinutes(30);
   configuration.ShuffleQuestions = false;
   configuration.EditableAnswers = true;
   configuration.WeightsAvailable = true;
