@@ -25,11 +25,12 @@ for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; slee
 echo "== the driver's own lateness (a window mapped by a child, seen by the driver)"
 "$driver" --self-check -n 50
 echo
-echo "== kvplayer with the example test (A) against a bare Qt message box (B)"
-"$driver" -n "$runs" --warmup 2 "$build/examples/kvplayer-example" "$build/bench/qt_message_box"
+bare=$build/bench/qt_maximized_window
+echo "== kvplayer with the example test (A) against a bare maximized Qt window (B)"
+"$driver" -n "$runs" --warmup 2 "$build/examples/kvplayer-example" "$bare"
 echo
-echo "== kvplayer with the 1,000-question test (A) against a bare Qt message box (B)"
-"$driver" -n "$runs" --warmup 2 "$build/examples/kvplayer-large" "$build/bench/qt_message_box"
+echo "== kvplayer with the 1,000-question test (A) against a bare maximized Qt window (B)"
+"$driver" -n "$runs" --warmup 2 "$build/examples/kvplayer-large" "$bare"
 echo
 echo "== bare Qt: a maximized window (A) against a message box (B)"
 "$driver" -n "$runs" --warmup 2 "$build/bench/qt_maximized_window" "$build/bench/qt_message_box"
