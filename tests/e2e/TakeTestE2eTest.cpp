@@ -6,6 +6,7 @@
 // window into build/screenshots (scripts/make-readme-images.sh copies some into docs/images).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <thread>
@@ -159,19 +160,27 @@ class TakeTestE2eTest : public E2eTest {
     Xdotool({"key", "Return"});
   }
 
-  // The results window, where the profile shows one, is closed as a student closes it: Escape,
-  // else Alt+F4. (Until the results window is part of the player, finishing ends the program.)
+  // The results window, where the profile shows one, is closed as a student closes it: its
+  // focused close button with Enter or Space, else Escape or Alt+F4, and a box that asks about
+  // ending the program is answered with its default button. (Until the results window is part
+  // of the player, finishing ends the program and there is nothing to close.)
   void CloseResultsWindowIfShown() {
-    const auto deadline = Clock::now() + 3s;
+    const auto deadline = Clock::now() + 5s;
     while (Clock::now() < deadline && Running()) {
-      const std::vector<std::string> windows = VisibleWindows(pid_);
-      if (!windows.empty()) {
-        Xdotool({"windowfocus", "--sync", windows.front()});
-        Xdotool({"key", "Escape"});
-        std::this_thread::sleep_for(300ms);
-        if (!VisibleWindows(pid_).empty()) Xdotool({"key", "alt+F4"});
+      std::string target;
+      for (const std::string& id : VisibleWindows(pid_))
+        if (id != window_) target = id;
+      if (target.empty()) {
+        std::this_thread::sleep_for(100ms);
+        continue;
       }
-      std::this_thread::sleep_for(100ms);
+      for (const char* key : {"Return", "space", "Escape", "alt+F4"}) {
+        Xdotool({"windowfocus", "--sync", target});
+        Xdotool({"key", key});
+        std::this_thread::sleep_for(400ms);
+        const std::vector<std::string> windows = VisibleWindows(pid_);
+        if (std::find(windows.begin(), windows.end(), target) == windows.end()) break;
+      }
     }
   }
 
@@ -207,7 +216,8 @@ class TakeTestE2eTest : public E2eTest {
 // wrong: the river (weight 1). 4 of 5: 80 %, exit code 90. The student also goes back and forth
 // with F2 and F3 before finishing; nothing of that changes an answer.
 TEST_F(TakeTestE2eTest, AKeyboardOnlyRunExitsWithThePercentageOfTheAnswersGiven) {
-  Start(FourKindsTest(), Profile(true));
+  // A limit long enough not to matter, so that the screenshots show the time left.
+  Start(FourKindsTest(), Profile(true, 30));
   Keys({"2"});
   Screenshot("single-choice");
   Keys({"Return", "1", "3"});

@@ -309,8 +309,11 @@ class kvTestStudentFormTest : public QObject {
     Press(Qt::Key_F2);
     QCOMPARE(form.CurrentIndex(), 1);
 
+    auto* diagram = Child<TQuestionDiagram>(form, "pbxDiagram");
+    QCOMPARE(diagram->cursor().shape(), Qt::PointingHandCursor);
     PressDigit(3);
     Idle();
+    QCOMPARE(diagram->cursor().shape(), Qt::ArrowCursor);
     QVERIFY(!form.BackAction()->isEnabled());
     QVERIFY(!form.FinishAction()->isEnabled());
     Press(Qt::Key_F2);
@@ -342,9 +345,13 @@ class kvTestStudentFormTest : public QObject {
       QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                         list->visualItemRect(list->topLevelItem(3)).center());
     });
-    QTimer::singleShot(5000, [] {
+    // A browser left open is closed, so that a broken test fails instead of hanging.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, [] {
       if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
     });
+    watchdog.start(5000);
     browse->click();
     QCOMPARE(placed, expected);
     QVERIFY(pressed);
