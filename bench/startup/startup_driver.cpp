@@ -12,7 +12,8 @@
 // CLOCK_MONOTONIC, forks and execs the program with its output thrown away, and waits on the X
 // connection with poll() in 2 ms steps. The run's time is taken when the MapNotify of the first
 // top-level window whose title contains TEXT (any title without --title) is read; windows created
-// but never mapped, such as Qt's hidden shell window, do not count. The driver then kills the
+// but never mapped, such as Qt's hidden shell window, do not count. A program that ends before
+// showing a window ends the measurement with an error. The driver then kills the
 // program (SIGKILL: what it would do after its first window is not measured) and reaps it with
 // wait4, whose ru_maxrss is the program's peak resident memory up to that moment.
 //
@@ -91,8 +92,9 @@ class TDisplay {
   }
 
   // Waits until a top-level window whose title contains `title` is mapped; returns the time it
-  // was seen, or a negative number when `deadlineMs` passed first.
-  double WaitForMappedWindow(const std::string& title, double deadlineMs) {
+  // was seen, or a negative number when `deadlineMs` passed first or the process `child` (when
+  // not 0) ended. The child is not reaped.
+  double WaitForMappedWindow(const std::string& title, double deadlineMs, pid_t child = 0) {
     pollfd socket{xcb_get_file_descriptor(connection_), POLLIN, 0};
     for (;;) {
       while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
@@ -105,12 +107,18 @@ class TDisplay {
           return seen;
       }
       if (xcb_connection_has_error(connection_)) Fail("the display connection broke");
-      if (NowMs() > deadlineMs) return -1;
+      if (NowMs() > deadlineMs || (child != 0 && Ended(child))) return -1;
       poll(&socket, 1, 2);
     }
   }
 
  private:
+  static bool Ended(pid_t child) {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == child;
+  }
+
   xcb_atom_t Atom(const char* name) {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
         connection_,
@@ -165,13 +173,16 @@ TRun RunOnce(TDisplay& display, const std::vector<std::string>& command, const s
     execv(argv[0], argv.data());
     _exit(127);
   }
-  const double seen = display.WaitForMappedWindow(title, start + timeoutMs);
+  const double seen = display.WaitForMappedWindow(title, start + timeoutMs, child);
   if (seen >= 0) run.ms = seen - start;
   kill(child, SIGKILL);
   int status = 0;
   rusage usage{};
   if (wait4(child, &status, 0, &usage) < 0) Fail(std::string("wait4: ") + std::strerror(errno));
   if (WIFEXITED(status) && WEXITSTATUS(status) == 127) Fail("cannot run " + command[0]);
+  if (seen < 0 && !WIFSIGNALED(status))
+    Fail(command[0] + " ended with code " + std::to_string(WEXITSTATUS(status)) +
+         " before showing a window");
   run.peakKb = usage.ru_maxrss;
   return run;
 }
