@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "persist/StreamIO.h"
 #include "platform/Ripemd160.h"
@@ -13,15 +14,18 @@ namespace {
 
 [[noreturn]] void RaiseDamaged() { throw EDamagedContainer("Файл поврежден."); }
 
-// RIPEMD-160 of the first `count` bytes of the file.
+// RIPEMD-160 of the first `count` bytes of the file. The file is the whole player, read at every
+// start: the blocks are large so that the reads cost little beside the hashing, and a multiple of
+// the hash's 64-byte block so that the hasher never copies a partial block.
 TRipemd160Digest DigestOfFirst(TStream& file, int64_t count) {
+  constexpr int32_t kBlockSize = 64 * 1024;
   file.SetPosition(0);
   TRipemd160 hasher;
-  char block[4096];
+  const std::unique_ptr<char[]> block(new char[kBlockSize]);
   for (int64_t left = count; left > 0;) {
-    const auto piece = static_cast<int32_t>(std::min<int64_t>(left, sizeof block));
-    file.ReadBuffer(block, piece);
-    hasher.Update(block, static_cast<size_t>(piece));
+    const auto piece = static_cast<int32_t>(std::min<int64_t>(left, kBlockSize));
+    file.ReadBuffer(block.get(), piece);
+    hasher.Update(block.get(), static_cast<size_t>(piece));
     left -= piece;
   }
   return hasher.Final();

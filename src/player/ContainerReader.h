@@ -18,7 +18,7 @@ class EDamagedContainer : public Exception {
 
 class TContainerReader {
  public:
-  // Checks the digest over everything before it (read in 4096-byte blocks from offset 0) and the
+  // Checks the digest over everything before it (read in 64 KiB blocks from offset 0) and the
   // marker where PayloadLength points, then opens the zlib payload and reads the title.
   // Fails with EDamagedContainer "Файл поврежден." for a wrong digest or marker (a bare player
   // without a container among them), EDecompressionError "Decompression error." for a damaged
