@@ -46,7 +46,7 @@ AnsiString Wrapped(const AnsiString& author) {
 }
 
 TRegExpEngine Compile(const AnsiString& author,
-                      TRegExpEngine::TJit jit = TRegExpEngine::TJit::WhenAvailable) {
+                      TRegExpEngine::TJit jit = TRegExpEngine::TJit::FromSecondMatch) {
   return TRegExpEngine(Wrapped(author), false, static_cast<int>(author.size()), 4, jit);
 }
 
@@ -187,7 +187,7 @@ void EngineGrade(benchmark::State& state, TRegExpEngine::TJit jit) {
 }
 
 void BM_Grade_Engine(benchmark::State& state) {
-  EngineGrade(state, TRegExpEngine::TJit::WhenAvailable);
+  EngineGrade(state, TRegExpEngine::TJit::FromSecondMatch);
 }
 BENCHMARK(BM_Grade_Engine)->Unit(benchmark::kMillisecond);
 
@@ -271,10 +271,16 @@ void BM_Compile10000_RawPcre2(benchmark::State& state) {
 }
 BENCHMARK(BM_Compile10000_RawPcre2)->ArgName("jit")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// jit: 0 never, 1 from the start, 2 the default (from the second match, so not here).
+TRegExpEngine::TJit JitArgument(int64_t value) {
+  return value == 0   ? TRegExpEngine::TJit::Never
+         : value == 1 ? TRegExpEngine::TJit::FromStart
+                      : TRegExpEngine::TJit::FromSecondMatch;
+}
+
 void BM_Compile10000_Engine(benchmark::State& state) {
   const auto patterns = DistinctPatterns();
-  const auto jit =
-      state.range(0) != 0 ? TRegExpEngine::TJit::WhenAvailable : TRegExpEngine::TJit::Never;
+  const auto jit = JitArgument(state.range(0));
   for (auto _ : state)
     for (const AnsiString& pattern : patterns) {
       TRegExpEngine engine = Compile(pattern, jit);
@@ -282,16 +288,19 @@ void BM_Compile10000_Engine(benchmark::State& state) {
     }
   state.SetItemsProcessed(state.iterations() * static_cast<long>(patterns.size()));
 }
-BENCHMARK(BM_Compile10000_Engine)->ArgName("jit")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Compile10000_Engine)
+    ->ArgName("jit")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
 
 // ---- Giving up: "(a+)+$" on n "a" and a "!" would take some 2^n steps; the match limit stops
 // it. The JIT gives up first, and the interpreter then decides under its limits, so the JIT's
 // time is the sum of both.
 
 void BM_CatastrophicPatternGivesUp(benchmark::State& state) {
-  const auto jit =
-      state.range(1) != 0 ? TRegExpEngine::TJit::WhenAvailable : TRegExpEngine::TJit::Never;
-  TRegExpEngine engine = Compile("(a+)+$", jit);
+  TRegExpEngine engine = Compile("(a+)+$", JitArgument(state.range(1)));
   const std::string input = std::string(static_cast<size_t>(state.range(0)), 'a') + "!";
   for (auto _ : state)
     if (engine.Match(input) != TRegExpOutcome::MatchLimit) state.SkipWithError("decided");

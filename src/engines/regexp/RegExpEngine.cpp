@@ -96,8 +96,14 @@ TRegExpEngine::TRegExpEngine(std::string_view expression, bool caseSensitive, in
   if (!matchData_) throw std::bad_alloc();
   // Without a JIT (PCRE2 built without it, or a machine where it cannot run), or when it refuses
   // the expression, the interpreter matches alone.
-  jit_ = jit == TJit::WhenAvailable && JitAvailable() &&
-         pcre2_jit_compile(code_.get(), PCRE2_JIT_COMPLETE) == 0;
+  jitPending_ = jit != TJit::Never && JitAvailable();
+  jitDue_ = jit == TJit::FromStart;
+  if (jitDue_) CompileJit();
+}
+
+void TRegExpEngine::CompileJit() {
+  jitPending_ = false;
+  jit_ = pcre2_jit_compile(code_.get(), PCRE2_JIT_COMPLETE) == 0;
 }
 
 TRegExpEngine::~TRegExpEngine() = default;
@@ -105,6 +111,12 @@ TRegExpEngine::~TRegExpEngine() = default;
 TRegExpOutcome TRegExpEngine::Match(std::string_view input) {
   static constexpr char kEmpty[] = "";
   const auto* subject = reinterpret_cast<PCRE2_SPTR>(input.data() ? input.data() : kEmpty);
+  if (jitPending_) {
+    if (jitDue_)
+      CompileJit();
+    else
+      jitDue_ = true;
+  }
   int rc = PCRE2_ERROR_NOMATCH;
   if (jit_) {
     rc = pcre2_jit_match(code_.get(), subject, input.size(), 0, 0, matchData_.get(),

@@ -45,9 +45,12 @@ class TRegExpEngine {
   // Memory for those backtracking points, in KiB.
   static constexpr std::uint32_t kHeapLimitKiB = 32 * 1024;
 
-  // Whether matching may run on the JIT; Never keeps to the interpreter (which otherwise stands in
+  // When matching moves to the JIT. FromSecondMatch, the default: the first match runs on the
+  // interpreter and the second JIT-compiles, since JIT compilation costs some 40 interpreted
+  // matches of an answer and a question copy that is graded once matches once. FromStart
+  // JIT-compiles with the expression; Never keeps to the interpreter (which otherwise stands in
   // only where the JIT is missing or gives up).
-  enum class TJit { WhenAvailable, Never };
+  enum class TJit { FromSecondMatch, FromStart, Never };
 
   // Compiles `expression`, which holds the author's expression of `authorLength` characters
   // after a prefix of `prefixLengthPlusOne - 1` characters (1 and the expression's own length
@@ -55,7 +58,7 @@ class TRegExpEngine {
   // Throws ERegExpError "<Russian text> (позиция N)" with N the 1-based position in the author's
   // text (see TAuthorRegion::AuthorPosition) when the expression is not valid.
   TRegExpEngine(std::string_view expression, bool caseSensitive, int authorLength,
-                int prefixLengthPlusOne, TJit jit = TJit::WhenAvailable);
+                int prefixLengthPlusOne, TJit jit = TJit::FromSecondMatch);
   ~TRegExpEngine();
   TRegExpEngine(const TRegExpEngine&) = delete;
   TRegExpEngine& operator=(const TRegExpEngine&) = delete;
@@ -69,8 +72,8 @@ class TRegExpEngine {
   // Match, with a limit reported as ERegExpError with an English text.
   bool Exec(std::string_view input);
 
-  // Whether matching runs on the JIT (false when PCRE2 has none, it refused the expression or
-  // TJit::Never was asked for).
+  // Whether matching runs on the JIT now (false before it is due, when PCRE2 has none, when it
+  // refused the expression, and with TJit::Never).
   bool UsesJit() const { return jit_; }
 
   // Whether this PCRE2 has a JIT that runs on this machine.
@@ -86,7 +89,11 @@ class TRegExpEngine {
 
   std::unique_ptr<pcre2_code, TCodeFree> code_;
   std::unique_ptr<pcre2_match_data, TMatchDataFree> matchData_;
-  bool jit_ = false;
+  void CompileJit();
+
+  bool jit_ = false;         // matching runs on the JIT
+  bool jitPending_ = false;  // JIT compilation is still to be tried
+  bool jitDue_ = false;      // ... at the next match
 };
 
 }  // namespace kv

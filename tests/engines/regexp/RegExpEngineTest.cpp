@@ -220,7 +220,7 @@ TEST(RegExpEngineTest, CodeZeroIsAnOrdinaryCharacter) {
   EXPECT_TRUE(any.Exec("a\0b"sv));
 }
 
-constexpr TRegExpEngine::TJit kBothEngines[] = {TRegExpEngine::TJit::WhenAvailable,
+constexpr TRegExpEngine::TJit kBothEngines[] = {TRegExpEngine::TJit::FromStart,
                                                 TRegExpEngine::TJit::Never};
 
 const char* EngineName(TRegExpEngine::TJit jit) {
@@ -292,7 +292,8 @@ TEST(RegExpEngineTest, JitAndInterpreterAgree) {
   for (const TCase& c : kCases) {
     const AnsiString author = Cp1251::FromUtf8(c.pattern);
     if (std::string_view(c.outcome).size() > 1) continue;  // compile errors
-    TRegExpEngine jit(Wrapped(author), c.caseSensitive, static_cast<int>(author.size()), 4);
+    TRegExpEngine jit(Wrapped(author), c.caseSensitive, static_cast<int>(author.size()), 4,
+                      TRegExpEngine::TJit::FromStart);
     TRegExpEngine interpreter(Wrapped(author), c.caseSensitive, static_cast<int>(author.size()), 4,
                               TRegExpEngine::TJit::Never);
     EXPECT_TRUE(jit.UsesJit()) << c.pattern;
@@ -301,6 +302,21 @@ TEST(RegExpEngineTest, JitAndInterpreterAgree) {
     EXPECT_EQ(interpreter.Match(input), jit.Match(input)) << c.pattern;
     EXPECT_EQ(c.outcome == std::string_view(kMatch), jit.Exec(input)) << c.pattern;
   }
+}
+
+// By default the first match runs on the interpreter and the second moves to the JIT.
+TEST(RegExpEngineTest, TheJitTakesOverFromTheSecondMatch) {
+  TRegExpEngine lazy(Wrapped(Cp1251::FromUtf8("я+")), false, 2, 4);
+  EXPECT_FALSE(lazy.UsesJit());
+  EXPECT_TRUE(lazy.Exec(Cp1251::FromUtf8("Яя")));
+  EXPECT_FALSE(lazy.UsesJit());
+  EXPECT_TRUE(lazy.Exec(Cp1251::FromUtf8("ЯЯ")));
+  EXPECT_EQ(TRegExpEngine::JitAvailable(), lazy.UsesJit());
+  EXPECT_FALSE(lazy.Exec(Cp1251::FromUtf8("Яю")));
+
+  TRegExpEngine never(Wrapped("a+"), true, 2, 4, TRegExpEngine::TJit::Never);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(never.Exec("aa"));
+  EXPECT_FALSE(never.UsesJit());
 }
 
 TEST(RegExpEngineTest, CatastrophicBacktrackingIsReportedAsTheLimit) {
