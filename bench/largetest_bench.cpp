@@ -187,8 +187,10 @@ void BM_UpToTheFirstQuestion(benchmark::State& state) {
     std::vector<std::unique_ptr<TQuestion>> copies;
     connector->GetQuestions(copies);
     benchmark::DoNotOptimize(copies.data());
-    state.PauseTiming();
+    state.PauseTiming();  // the window would keep them; freeing them is not on the way
     resident = ResidentMiB();
+    copies.clear();
+    connector.reset();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * questions);
