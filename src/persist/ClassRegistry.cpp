@@ -22,10 +22,29 @@ TClassRegistry::TClassRegistry(const TResourceSource& resources) : resources_(re
 
 TClassRegistry::~TClassRegistry() = default;
 
+std::size_t TClassRegistry::TCaseFreeHash::operator()(std::string_view name) const {
+  std::size_t hash = 14695981039346656037ull;  // FNV-1a over the upper-cased characters
+  for (const char c : name) {
+    hash ^= Cp1251::UpperChar(static_cast<unsigned char>(c));
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+bool TClassRegistry::TCaseFreeEqual::operator()(std::string_view a, std::string_view b) const {
+  return Cp1251::SameText(a, b);
+}
+
 TClassRegistryItem* TClassRegistry::FindItem(std::string_view name) const {
-  for (const auto& item : items_)
-    if (Cp1251::SameText(item->descriptor->Name(), name)) return item.get();
-  return nullptr;
+  const auto found = index_.find(name);
+  return found == index_.end() ? nullptr : items_[found->second].get();
+}
+
+void TClassRegistry::AddItem(std::unique_ptr<TClassRegistryItem>&& item) {
+  std::unique_ptr<TClassRegistryItem> added = std::move(item);
+  // A name the index holds already keeps its first item, as the scan in registration order did.
+  index_.emplace(added->descriptor->Name(), items_.size());
+  items_.push_back(std::move(added));
 }
 
 void TClassRegistry::RegisterClass(const TClass& type) {
@@ -39,7 +58,7 @@ void TClassRegistry::RegisterClass(const TClass& type) {
   auto item = std::make_unique<TClassRegistryItem>();
   item->descriptor = ReadClassDescriptor(name, resources_);
   item->type = &type;
-  items_.push_back(std::move(item));
+  AddItem(std::move(item));
 }
 
 void TClassRegistry::RegisterClasses(std::initializer_list<const TClass*> types) {
@@ -59,7 +78,7 @@ void TClassRegistry::RegisterDescriptor(std::string_view name, TClassProvider* p
   auto item = std::make_unique<TClassRegistryItem>();
   item->descriptor = ReadClassDescriptor(name, resources_);
   item->provider = provider;
-  items_.push_back(std::move(item));
+  AddItem(std::move(item));
 }
 
 const TClassDescriptor* TClassRegistry::FindDescriptor(std::string_view name) const {
@@ -91,9 +110,8 @@ const TClassDescriptor& TClassRegistry::Descriptors(int index) const {
 
 int TClassRegistry::IndexOf(std::string_view name) const {
   std::lock_guard guard(lock_);
-  for (size_t i = 0; i < items_.size(); ++i)
-    if (Cp1251::SameText(items_[i]->descriptor->Name(), name)) return static_cast<int>(i);
-  return -1;
+  const auto found = index_.find(name);
+  return found == index_.end() ? -1 : static_cast<int>(found->second);
 }
 
 void TClassRegistry::ListWithCategory(std::string_view category,

@@ -10,11 +10,13 @@
 // registry's lifetime.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "persist/ClassDescriptor.h"
@@ -96,12 +98,26 @@ class TClassRegistry {
   const TClass& GetClass(std::string_view name);
 
  private:
+  // Names compared without regard to letter case (the 1251 rules of Cp1251::SameText), and a
+  // hash that agrees with that comparison.
+  struct TCaseFreeHash {
+    std::size_t operator()(std::string_view name) const;
+  };
+  struct TCaseFreeEqual {
+    bool operator()(std::string_view a, std::string_view b) const;
+  };
+
   // The item of `name`, or null. The caller holds the lock.
   TClassRegistryItem* FindItem(std::string_view name) const;
+  // Appends `item` and indexes it under its descriptor's name. The caller holds the lock.
+  void AddItem(std::unique_ptr<TClassRegistryItem>&& item);
 
   const TResourceSource& resources_;
   mutable std::mutex lock_;
   std::vector<std::unique_ptr<TClassRegistryItem>> items_;
+  // Registration index by descriptor name (the names point into the descriptors, which live as
+  // long as their items: items are never removed).
+  std::unordered_map<std::string_view, std::size_t, TCaseFreeHash, TCaseFreeEqual> index_;
 };
 
 // The process-wide registry over the embedded resources, created on first use, before any

@@ -32,15 +32,16 @@ std::unique_ptr<TObject> CreateInstance(const TClass& type) {
 }  // namespace
 
 IBagStorable& GetStorable(TObject& object) {
+  // The class's own cast when its declared class implements the interface; a cross-cast
+  // otherwise (a subclass without a class declaration of its own could still implement it).
+  if (const TClass::StorableCast cast = object.ClassType().storable) return *cast(object);
   auto* storable = dynamic_cast<IBagStorable*>(&object);
   if (storable == nullptr) RaiseNonStorable(object);
   return *storable;
 }
 
 const IBagStorable& GetStorable(const TObject& object) {
-  const auto* storable = dynamic_cast<const IBagStorable*>(&object);
-  if (storable == nullptr) RaiseNonStorable(object);
-  return *storable;
+  return GetStorable(const_cast<TObject&>(object));
 }
 
 void SaveObject(const TObject& object, TStream& stream, bool omitPocket) {

@@ -18,13 +18,18 @@
 namespace kv {
 
 class TObject;
+class IBagStorable;
 
 struct TClass {
   using Factory = std::unique_ptr<TObject> (*)();
+  using StorableCast = IBagStorable* (*)(TObject&);
 
   std::string_view name;  // as declared: "TkvTest", "TevmLax"
   const TClass* parent;   // null only for TObject
   Factory factory;        // null for abstract classes and classes without a default constructor
+  // An object of this class as its IBagStorable (a static cast, for the streaming functions'
+  // hot paths); null when the class does not implement the interface.
+  StorableCast storable;
 
   // True for this class itself and for every class derived from `base`.
   bool InheritsFrom(const TClass& base) const {
@@ -40,7 +45,7 @@ class TObject {
  public:
   virtual ~TObject() = default;
   static const TClass& StaticClass() {
-    static const TClass root{"TObject", nullptr, nullptr};
+    static const TClass root{"TObject", nullptr, nullptr, nullptr};
     return root;
   }
   virtual const TClass& ClassType() const { return StaticClass(); }
@@ -54,6 +59,17 @@ constexpr TClass::Factory FactoryFor() {
     return nullptr;
   } else {
     return []() -> std::unique_ptr<TObject> { return std::make_unique<T>(); };
+  }
+}
+
+// Set only where T itself derives from IBagStorable (T is complete here: this is used in the body
+// of T's StaticClass). The object is of class T or of a subclass, so the downcast is sound.
+template <typename T>
+constexpr TClass::StorableCast StorableCastFor() {
+  if constexpr (std::is_base_of_v<IBagStorable, T>) {
+    return [](TObject& object) -> IBagStorable* { return static_cast<T*>(&object); };
+  } else {
+    return nullptr;
   }
 }
 
@@ -73,15 +89,16 @@ bool Is(const TObject& object) {
 
 }  // namespace kv
 
-#define KV_CLASS(Self, Parent)                                              \
- public:                                                                    \
-  static const ::kv::TClass& StaticClass() {                                \
-    static const ::kv::TClass descriptor{#Self, &Parent::StaticClass(),     \
-                                         ::kv::detail::FactoryFor<Self>()}; \
-    return descriptor;                                                      \
-  }                                                                         \
-  const ::kv::TClass& ClassType() const override { return StaticClass(); }  \
-                                                                            \
+#define KV_CLASS(Self, Parent)                                                   \
+ public:                                                                         \
+  static const ::kv::TClass& StaticClass() {                                     \
+    static const ::kv::TClass descriptor{#Self, &Parent::StaticClass(),          \
+                                         ::kv::detail::FactoryFor<Self>(),       \
+                                         ::kv::detail::StorableCastFor<Self>()}; \
+    return descriptor;                                                           \
+  }                                                                              \
+  const ::kv::TClass& ClassType() const override { return StaticClass(); }       \
+                                                                                 \
  private:
 
 namespace kv {

@@ -24,4 +24,18 @@ bool TRegExpProcessor::Exec(std::string_view input) {
   return engine_->Exec(input);
 }
 
+TRegExpExecOutcome TRegExpProcessor::ExecOutcome(std::string_view input) {
+  KV_ASSERT_MSG(engine_ != nullptr, "Assertion failure: no expression is compiled");
+  if (expression_has_code_zero_ || input.find('\0') != std::string_view::npos)
+    return TRegExpExecOutcome::NoMatch;
+  switch (engine_->Match(input)) {
+    case TRegExpOutcome::NoMatch: return TRegExpExecOutcome::NoMatch;
+    case TRegExpOutcome::Match: return TRegExpExecOutcome::Match;
+    case TRegExpOutcome::MatchLimit:
+    case TRegExpOutcome::DepthLimit:
+    case TRegExpOutcome::HeapLimit: break;
+  }
+  return TRegExpExecOutcome::Undecided;
+}
+
 }  // namespace kv

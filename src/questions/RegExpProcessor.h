@@ -12,6 +12,10 @@
 
 namespace kv {
 
+// What matching one input came to; Undecided: the engine gave up on one of its limits (an
+// expression that backtracks without end on this input), so neither answer is known.
+enum class TRegExpExecOutcome { NoMatch, Match, Undecided };
+
 class TRegExpEngine;
 
 class TAbstractRegExpProcessor : public TObject {
@@ -28,6 +32,12 @@ class TAbstractRegExpProcessor : public TObject {
   // Whether the expression matches `input`. False, without matching, when the expression or the
   // input holds a character of code 0.
   virtual bool Exec(std::string_view input) = 0;
+
+  // Exec, with the engine giving up reported as Undecided instead of an error. The default
+  // runs Exec (an engine that cannot tell the two apart fails instead).
+  virtual TRegExpExecOutcome ExecOutcome(std::string_view input) {
+    return Exec(input) ? TRegExpExecOutcome::Match : TRegExpExecOutcome::NoMatch;
+  }
 };
 
 class TRegExpProcessor : public TAbstractRegExpProcessor {
@@ -47,6 +57,7 @@ class TRegExpProcessor : public TAbstractRegExpProcessor {
   // Fails with the engine's ERegExpError (an English text) when the engine gives up on the input
   // (a match limit); an Exec before a successful Compile is an internal error (assertion).
   bool Exec(std::string_view input) override;
+  TRegExpExecOutcome ExecOutcome(std::string_view input) override;
 
  private:
   std::unique_ptr<TRegExpEngine> engine_;

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include <fmt/printf.h>
 
@@ -90,9 +91,31 @@ void TRegExpTextPattern::LoadFromBag(TBagReader& reader) {
   }
 }
 
-AnsiString TRegExpTextPattern::PreparedAnswer(const AnsiString& answer) const {
+std::string_view TRegExpTextPattern::PreparedAnswer(const AnsiString& answer,
+                                                    AnsiString& buffer) const {
   if (!preprocess_spaces_) return answer;
-  return normalize_sentence_ ? NormalizeSpaces(answer) : RemoveChar(answer, ' ');
+  // One pass over the answer into a buffer that only ever grows. NormalizeSpaces: the words
+  // between spaces joined by single spaces; RemoveChar: no spaces at all.
+  // Grown, never shrunk or cleared: only the part written below is read.
+  if (buffer.size() < answer.size()) buffer.resize(answer.size());
+  // Locals only in the loop: stores through a char pointer could alias any member.
+  const bool normalize = normalize_sentence_;
+  const char* in = answer.data();
+  const char* const end = in + answer.size();
+  char* const begin = buffer.data();
+  char* out = begin;
+  bool spaceBefore = false;
+  for (; in != end; ++in) {
+    const char c = *in;
+    if (c == ' ') {
+      spaceBefore = normalize && out != begin;
+      continue;
+    }
+    if (spaceBefore) *out++ = ' ';
+    spaceBefore = false;
+    *out++ = c;
+  }
+  return std::string_view(begin, static_cast<size_t>(out - begin));
 }
 
 TAbstractRegExpProcessor& TRegExpTextPattern::Processor() const {
@@ -106,15 +129,25 @@ TAbstractRegExpProcessor& TRegExpTextPattern::Processor() const {
   return *processor_;
 }
 
-float TRegExpTextPattern::Match(const AnsiString& answer) const {
-  const AnsiString prepared = PreparedAnswer(answer);
-  bool matched = false;
+TRegExpMatchOutcome TRegExpTextPattern::MatchOutcome(const AnsiString& answer) const {
+  // One buffer for the prepared answers of every pattern (the program has one thread), so that
+  // grading allocates nothing once it has grown to the longest answer.
+  thread_local AnsiString buffer;
+  const std::string_view prepared = PreparedAnswer(answer, buffer);
   try {
-    matched = Processor().Exec(prepared);
+    switch (Processor().ExecOutcome(prepared)) {
+      case TRegExpExecOutcome::NoMatch: return TRegExpMatchOutcome::DoesNotFit;
+      case TRegExpExecOutcome::Match: return TRegExpMatchOutcome::Fits;
+      case TRegExpExecOutcome::Undecided: return TRegExpMatchOutcome::Undecided;
+    }
   } catch (const std::exception& e) {
     throw ERegExpError(fmt::sprintf(std::string(ResStr(QuestionStr::RegExpFailure)), e.what()));
   }
-  return matched ? quality_ : 0.0f;
+  return TRegExpMatchOutcome::DoesNotFit;
+}
+
+float TRegExpTextPattern::Match(const AnsiString& answer) const {
+  return MatchOutcome(answer) == TRegExpMatchOutcome::Fits ? quality_ : 0.0f;
 }
 
 AnsiString TRegExpTextPattern::GetCriterionText() const { return reg_exp_; }

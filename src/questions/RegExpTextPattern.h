@@ -10,11 +10,13 @@
 //      added group (a \9 fails with resource string 65277 "Ссылка "\9" не поддерживается."),
 //      compiled by the processor class registered as "RegExpProcessor".
 //   3. A match gives Quality, no match 0; an answer or expression holding a code 0 never
-//      matches.
-// Any error of steps 2 and 3 fails Match with ERegExpError carrying resource string 65188
+//      matches. When the engine gives up on the answer (the expression backtracks without end on
+//      it and reaches a match limit) the pattern does not fit either: an answer is always graded,
+//      and the composite goes on to its next pattern. MatchOutcome tells that case apart, for
+//      the exporter's check of patterns against sample answers.
+// Any error of step 2 fails Match with ERegExpError carrying resource string 65188
 // "Ошибка обработки регулярного выражения: %s" and the first error's message: a compile error
-// ("Ошибка расстановки скобок (позиция 3)", positions in RegExp), the "\9" text, or the engine
-// giving up on an answer that makes the expression backtrack without end.
+// ("Ошибка расстановки скобок (позиция 3)", positions in RegExp) or the "\9" text.
 //
 // Bag record "RegExpTextPattern", after the TTextPattern level:
 //   "FMT"                      2 (formats 0 to 2 are read)
@@ -28,12 +30,16 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "questions/TextPattern.h"
 
 namespace kv {
 
 class TAbstractRegExpProcessor;
+
+// Undecided: the regular-expression engine gave up on the answer (a match limit).
+enum class TRegExpMatchOutcome { DoesNotFit, Fits, Undecided };
 
 class TRegExpTextPattern : public TTextPattern {
   KV_CLASS(TRegExpTextPattern, TTextPattern)
@@ -70,7 +76,16 @@ class TRegExpTextPattern : public TTextPattern {
   void SaveToBag(TBagWriter& writer) const override;
   void LoadFromBag(TBagReader& reader) override;
 
+  // Quality when MatchOutcome is Fits, else 0.
   float Match(const AnsiString& answer) const override;
+  // Whether `answer` fits, or the engine gave up on it. Fails as Match does on an expression that
+  // does not compile.
+  TRegExpMatchOutcome MatchOutcome(const AnsiString& answer) const;
+  // Whether the engine gives up on `sampleAnswer`: the question the exporter's check of a
+  // pattern against sample answers asks (such a pattern would grade that answer as not fitting).
+  bool HitsMatchLimit(const AnsiString& sampleAnswer) const {
+    return MatchOutcome(sampleAnswer) == TRegExpMatchOutcome::Undecided;
+  }
   // RegExp.
   AnsiString GetCriterionText() const override;
   // Replaces in RegExp (dropping the compiled expression when it changes).
@@ -81,7 +96,9 @@ class TRegExpTextPattern : public TTextPattern {
   bool HasDefaultSettings() const override;
 
  private:
-  AnsiString PreparedAnswer(const AnsiString& answer) const;
+  // The answer with its spaces prepared: `answer` itself when nothing changes, else `buffer`
+  // filled with the result.
+  std::string_view PreparedAnswer(const AnsiString& answer, AnsiString& buffer) const;
   TAbstractRegExpProcessor& Processor() const;
 
   AnsiString reg_exp_;

@@ -339,6 +339,24 @@ TEST(ClassRegistryTest, EveryRegisteredClassHasItsMetadata) {
   EXPECT_EQ(registered, embedded);
 }
 
+// Lookups by name go through a hash of the case-folded name: every one of the program's 77 names
+// is found in either letter case at its registration index, and a name one letter off is not.
+TEST(ClassRegistryTest, EveryNameIsFoundInAnyLetterCase) {
+  TClassRegistry registry;
+  for (const char* declared : kRegistrations) registry.RegisterDescriptor(declared + 1);
+  for (int i = 0; i < registry.Count(); ++i) {
+    const AnsiString name = kRegistrations[i] + 1;
+    SCOPED_TRACE(name);
+    EXPECT_EQ(i, registry.IndexOf(Cp1251::UpperCase(name)));
+    EXPECT_EQ(i, registry.IndexOf(Cp1251::LowerCase(name)));
+    EXPECT_EQ(&registry.Descriptors(i), registry.FindDescriptor(Cp1251::UpperCase(name)));
+    AnsiString other = name;
+    other.back() = other.back() == '7' ? '8' : '7';
+    EXPECT_EQ(-1, registry.IndexOf(other));
+    EXPECT_EQ(-1, registry.IndexOf(name + "s"));
+  }
+}
+
 TEST(ClassRegistryTest, EvaluationModelClassesListsTheModelNames) {
   TClassRegistry registry;
   for (const QuestionRow& r : kQuestions) {

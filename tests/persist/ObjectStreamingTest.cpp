@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -166,6 +167,32 @@ TEST(ObjectStreamingTest, NonStorableObjectsAreRefused) {
   EXPECT_EQ("Class TPlain is non-storable.", ErrorOf([&] { LoadObject(stream, 0, plain); }));
   EXPECT_EQ("Class TPlain is non-storable.",
             ErrorOf([&] { TBagWriter(stream, "X").WriteObject(plain, "Part"); }));
+}
+
+// The storable interface is reached by the class's own cast; where the interface is not the
+// first base the pointer is adjusted exactly as a cross-cast would, and a subclass without a
+// class declaration of its own is reached through its declared parent.
+class TSecondBaseDoc : public TObject, public IBagStorable {
+  KV_CLASS(TSecondBaseDoc, TObject)
+
+ public:
+  void Save(TBagWriter& /*writer*/) const override {}
+  void Load(TBagReader& /*reader*/) override {}
+};
+class TUndeclaredSubclass : public TSecondBaseDoc {};
+
+TEST(ObjectStreamingTest, GetStorableFindsTheInterfaceAsACrossCastWould) {
+  TTreeDoc tree;
+  TSecondBaseDoc second;
+  TUndeclaredSubclass undeclared;
+  for (TObject* object : std::initializer_list<TObject*>{&tree, &second, &undeclared}) {
+    EXPECT_NE(nullptr, object->ClassType().storable);
+    EXPECT_EQ(dynamic_cast<IBagStorable*>(object), &GetStorable(*object));
+    const TObject& constant = *object;
+    EXPECT_EQ(dynamic_cast<const IBagStorable*>(&constant), &GetStorable(constant));
+  }
+  EXPECT_NE(static_cast<void*>(&second), static_cast<void*>(&GetStorable(second)));
+  EXPECT_EQ(nullptr, ClassOf<TPlain>().storable);
 }
 
 TEST(ObjectStreamingTest, CheckClassPassesTheFamilyAndNull) {

@@ -142,17 +142,16 @@ TEST(SimpleQuestionTest, GradingUnderBothModels) {
   EXPECT_EQ(0.0f, TSimpleQuestion().Evaluate(*Answer(Ansi("Лагранж"))));
 }
 
-TEST(SimpleQuestionTest, APatternThatFailsOnTheAnswerFailsTheGrading) {
-  // A pattern that backtracks without end on the answer fails the grading, with the pattern's
-  // text, instead of hanging the session; the patterns before it are tried first.
+TEST(SimpleQuestionTest, AnAnswerAPatternCannotDecideIsGradedByTheNextPatterns) {
+  // A pattern that backtracks without end on the answer gives up within its limit and does not
+  // fit; the patterns after it decide.
   const auto question = MakeSimpleQuestion();
   question->SetEvaluationModel(std::make_unique<TevmLax>());
   question->RightAnswer().Add(RegExp("(a+)+$", 1.0f));
+  question->RightAnswer().Add(RegExp("a+!", 0.75f));
   EXPECT_EQ(0.5f, question->Evaluate(*Answer(Ansi("Коши"))));
-  EXPECT_EQ(
-      "Ошибка обработки регулярного выражения: Regular expression match limit exceeded: the "
-      "expression backtracks too much on this input.",
-      ErrorOf([&] { question->Evaluate(*Answer(std::string(40, 'a') + "!")); }));
+  EXPECT_EQ(0.75f, question->Evaluate(*Answer(std::string(40, 'a') + "!")));
+  EXPECT_EQ(1.0f, question->Evaluate(*Answer("aaa")));
 }
 
 TEST(SimpleQuestionTest, ChangesOfPatternsReachTheQuestion) {

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,8 @@
 #include "TextInputFixtures.h"
 #include "persist/BagWriter.h"
 #include "persist/ObjectStreaming.h"
+#include "persist/TextUtils.h"
+#include "questions/CompositeTextPattern.h"
 #include "questions/RegExpProcessor.h"
 #include "support/ErrorCapture.h"
 #include "support/RecordTestUtil.h"
@@ -92,8 +95,27 @@ const TRegExpCase kRegExpCases[] = {
     {"ab\\", kDefaults, "ab",
      "Ошибка обработки регулярного выражения: Символ \\ недопустим в конце выражения "
      "(позиция 3)"},
+    // "я" is 0xFF in the code page, where PCRE2 forgets the case partner of a first or last
+    // required character.
+    {"яблоко", kDefaults, "Яблоко", kFits},
+    {"ярослав(ль)?", kDefaults, "Ярославль", kFits},
+    {".*я", kDefaults, "Я", kFits},
+    {"январь|февраль", kDefaults, "ЯНВАРЬ", kFits},
+    {"Япония", kDefaults, "япония", kFits},
+    {"[яю]", kDefaults, "Я", kFits},
+    {"яблоко", kDefaults | kCase, "Яблоко", kDoesNotFit},
+    {"(?i)япония", kDefaults | kCase, "Япония", kFits},
+    {"(?-i)япония", kDefaults, "Япония", kDoesNotFit},
     // The answer's spaces.
     {"лев толстой", kDefaults, "  лев   толстой ", kFits},
+    {"лев толстой", kDefaults, "лев толстой", kFits},
+    {"лев толстой", kDefaults, " лев толстой", kFits},
+    {"лев толстой", kDefaults, "лев толстой ", kFits},
+    {"лев", kDefaults, "   лев", kFits},
+    {"", kDefaults, "   ", kFits},
+    {"лев толстой", kPreprocess, "лев толстой", kDoesNotFit},
+    {"левтолстой", kPreprocess, "левтолстой", kFits},
+    {" лев", 0, " лев", kFits},
     {"лев толстой", kPreprocess, "  лев   толстой ", kDoesNotFit},
     {"левтолстой", kPreprocess, " лев толстой ", kFits},
     {"лев толстой", kNormalize, "лев толстой ", kDoesNotFit},
@@ -117,14 +139,82 @@ TEST(TextPatternRegExpTest, ACodeZeroNeverMatches) {
             Outcome(*RegExp(AnsiString("(\0", 2), kDefaults), "b"));
 }
 
-TEST(TextPatternRegExpTest, AnExpressionThatBacktracksWithoutEndFailsTheMatch) {
+// The prepared answer is exactly NormalizeSpaces (or RemoveChar of the space) of the typed one,
+// also when a long answer is followed by shorter ones: an expression that spells out the
+// prepared text fits, and one with a space more or less does not.
+TEST(TextPatternRegExpTest, PreparedAnswersAreThoseOfTheTextUtilities) {
+  auto spelled = [](const AnsiString& text) {
+    AnsiString expression;
+    for (const char c : text) {
+      if (!std::isalnum(static_cast<unsigned char>(c))) expression += '\\';
+      expression += c;
+    }
+    return expression;
+  };
+  const char* const kAnswers[] = {"  лев   толстой  и  пушкин ",
+                                  "лев  толстой",
+                                  " a\tb  c",
+                                  "a b",
+                                  "ab ",
+                                  " a",
+                                  "   ",
+                                  "",
+                                  "a"};
+  for (const char* utf8 : kAnswers) {
+    const AnsiString answer = Ansi(utf8);
+    SCOPED_TRACE(fmt::format("«{}»", utf8));
+    const AnsiString normalized = NormalizeSpaces(answer);
+    const AnsiString removed = RemoveChar(answer, ' ');
+    EXPECT_EQ(kFits, Outcome(*RegExp(spelled(normalized), kDefaults), answer));
+    EXPECT_EQ(kFits, Outcome(*RegExp(spelled(removed), kPreprocess), answer));
+    EXPECT_EQ(kFits, Outcome(*RegExp(spelled(answer), 0), answer));
+    EXPECT_EQ(kDoesNotFit, Outcome(*RegExp(spelled(normalized + " "), kDefaults), answer));
+    EXPECT_EQ(kDoesNotFit, Outcome(*RegExp(spelled(" " + removed), kPreprocess), answer));
+  }
+}
+
+// An answer on which the engine gives up is graded all the same: the pattern does not fit, so a
+// composite goes on to its next pattern, and no English text of the engine reaches the student.
+TEST(TextPatternRegExpTest, AnAnswerTheEngineGivesUpOnDoesNotFit) {
+  const AnsiString nineteen = std::string(19, 'a') + "!";  // well inside the answer length
   const auto pattern = RegExp("(a+)+$", kCase);
-  EXPECT_EQ(
-      "Ошибка обработки регулярного выражения: Regular expression match limit exceeded: the "
-      "expression backtracks too much on this input.",
-      Outcome(*pattern, std::string(40, 'a') + "!"));
-  // The compiled expression stays usable.
-  EXPECT_EQ(kFits, Outcome(*pattern, "aaaa"));
+  EXPECT_EQ(TRegExpMatchOutcome::Undecided, pattern->MatchOutcome(nineteen));
+  EXPECT_EQ(kDoesNotFit, Outcome(*pattern, nineteen));
+  EXPECT_EQ(kDoesNotFit, Outcome(*pattern, std::string(199, 'a') + "!"));
+  // The compiled expression stays usable, and an answer it decides is told apart.
+  EXPECT_EQ(TRegExpMatchOutcome::Fits, pattern->MatchOutcome("aaaa"));
+  EXPECT_EQ(TRegExpMatchOutcome::DoesNotFit, pattern->MatchOutcome("aaa!"));
+
+  TCompositeTextPattern composite;
+  composite.Add(RegExp("(a+)+$", kCase));
+  composite.Add(RegExp("a+!", kCase, 0.5f));
+  EXPECT_EQ(0.5f, composite.Match(nineteen));
+  EXPECT_EQ(1.0f, composite.Match("aaa"));
+}
+
+// The exporter's check asks whether a pattern hits the engine's limits on sample answers.
+TEST(TextPatternRegExpTest, HitsMatchLimitOnASampleAnswer) {
+  AnsiString sentence;
+  while (sentence.size() < 200) sentence += Ansi("Пушкин родился в Москве в 1799 году; ");
+  sentence.resize(200);
+  const struct {
+    const char* regExp;
+    AnsiString sample;
+    bool hits;
+  } kCases[] = {
+      {"(a+)+$", std::string(19, 'a') + "!", true},
+      {"(a+)+$", std::string(12, 'a') + "!", false},
+      {"(a|aa)*", std::string(60, 'a') + "!", true},
+      {"(.*\\s)?(пушкин|лермонтов)(\\s.*)?", sentence, false},
+      {".*а.*б.*в.*г.*", sentence, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.regExp);
+    EXPECT_EQ(c.hits, RegExp(Ansi(c.regExp), kDefaults)->HitsMatchLimit(c.sample));
+  }
+  // An expression that does not compile fails as Match does.
+  EXPECT_EQ("Ошибка обработки регулярного выражения: Ошибка расстановки скобок (позиция 1)",
+            ErrorOf([] { RegExp("(a", kDefaults)->HitsMatchLimit("a"); }));
 }
 
 TEST(TextPatternRegExpTest, TheCompiledExpressionIsKeptUntilItsTextOrCaseChanges) {

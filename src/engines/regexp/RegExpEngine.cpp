@@ -56,10 +56,18 @@ TRegExpErrorCode CompileErrorCode(int pcreCode) {
 
 }  // namespace
 
+bool TRegExpEngine::JitAvailable() {
+  static const bool available = [] {
+    std::uint32_t jit = 0;
+    return pcre2_config(PCRE2_CONFIG_JIT, &jit) >= 0 && jit != 0;
+  }();
+  return available;
+}
+
 TRegExpEngine::TRegExpEngine(std::string_view expression, bool caseSensitive, int authorLength,
-                             int prefixLengthPlusOne) {
+                             int prefixLengthPlusOne, TJit jit) {
   const TAuthorRegion region{authorLength, prefixLengthPlusOne};
-  const TTranslatedRegExp translated = TranslateRegExp(expression, region);
+  const TTranslatedRegExp translated = TranslateRegExp(expression, region, !caseSensitive);
 
   std::unique_ptr<pcre2_compile_context, TCompileContextFree> context(
       pcre2_compile_context_create(nullptr));
@@ -86,34 +94,72 @@ TRegExpEngine::TRegExpEngine(std::string_view expression, bool caseSensitive, in
   // Only whether there is a match counts, so one pair of offsets is enough.
   matchData_.reset(pcre2_match_data_create(1, nullptr));
   if (!matchData_) throw std::bad_alloc();
+  // Without a JIT (PCRE2 built without it, or a machine where it cannot run), or when it refuses
+  // the expression, the interpreter matches alone.
+  jitPending_ = jit != TJit::Never && JitAvailable();
+  jitDue_ = jit == TJit::FromStart;
+  if (jitDue_) CompileJit();
+}
+
+void TRegExpEngine::CompileJit() {
+  jitPending_ = false;
+  jit_ = pcre2_jit_compile(code_.get(), PCRE2_JIT_COMPLETE) == 0;
 }
 
 TRegExpEngine::~TRegExpEngine() = default;
 
-bool TRegExpEngine::Exec(std::string_view input) {
+TRegExpOutcome TRegExpEngine::Match(std::string_view input) {
   static constexpr char kEmpty[] = "";
-  const char* subject = input.data() ? input.data() : kEmpty;
-  const int rc = pcre2_match(code_.get(), reinterpret_cast<PCRE2_SPTR>(subject), input.size(), 0, 0,
-                             matchData_.get(), SharedMatchContext());
-  if (rc >= 0) return true;
+  const auto* subject = reinterpret_cast<PCRE2_SPTR>(input.data() ? input.data() : kEmpty);
+  if (jitPending_) {
+    if (jitDue_)
+      CompileJit();
+    else
+      jitDue_ = true;
+  }
+  int rc = PCRE2_ERROR_NOMATCH;
+  if (jit_) {
+    rc = pcre2_jit_match(code_.get(), subject, input.size(), 0, 0, matchData_.get(),
+                         SharedMatchContext());
+    // The JIT counts its steps in its own way and has a stack of its own: where it gives up,
+    // the interpreter decides under the documented limits.
+    if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_JIT_STACKLIMIT)
+      rc = pcre2_match(code_.get(), subject, input.size(), 0, PCRE2_NO_JIT, matchData_.get(),
+                       SharedMatchContext());
+  } else {
+    rc = pcre2_match(code_.get(), subject, input.size(), 0, 0, matchData_.get(),
+                     SharedMatchContext());
+  }
+  if (rc >= 0) return TRegExpOutcome::Match;
   switch (rc) {
-    case PCRE2_ERROR_NOMATCH: return false;
-    case PCRE2_ERROR_MATCHLIMIT:
-      throw ERegExpError(
-          "Regular expression match limit exceeded: the expression backtracks too much on this "
-          "input.");
-    case PCRE2_ERROR_DEPTHLIMIT:
-      throw ERegExpError(
-          "Regular expression depth limit exceeded: the expression nests backtracking too deeply "
-          "on this input.");
-    case PCRE2_ERROR_HEAPLIMIT:
-      throw ERegExpError(
-          "Regular expression heap limit exceeded: matching needs too much memory on this "
-          "input.");
+    case PCRE2_ERROR_NOMATCH: return TRegExpOutcome::NoMatch;
+    case PCRE2_ERROR_MATCHLIMIT: return TRegExpOutcome::MatchLimit;
+    case PCRE2_ERROR_DEPTHLIMIT: return TRegExpOutcome::DepthLimit;
+    case PCRE2_ERROR_HEAPLIMIT: return TRegExpOutcome::HeapLimit;
     default:
       throw ERegExpError(
           fmt::format("Regular expression matching failed: {} (code {}).", EngineMessage(rc), rc));
   }
+}
+
+bool TRegExpEngine::Exec(std::string_view input) {
+  switch (Match(input)) {
+    case TRegExpOutcome::NoMatch: return false;
+    case TRegExpOutcome::Match: return true;
+    case TRegExpOutcome::MatchLimit:
+      throw ERegExpError(
+          "Regular expression match limit exceeded: the expression backtracks too much on this "
+          "input.");
+    case TRegExpOutcome::DepthLimit:
+      throw ERegExpError(
+          "Regular expression depth limit exceeded: the expression nests backtracking too deeply "
+          "on this input.");
+    case TRegExpOutcome::HeapLimit:
+      throw ERegExpError(
+          "Regular expression heap limit exceeded: matching needs too much memory on this "
+          "input.");
+  }
+  return false;
 }
 
 }  // namespace kv

@@ -7,11 +7,14 @@
 // explicit; nothing is cut at it); what a code 0 means for an answer pattern is the caller's
 // decision.
 //
-// Matching is bounded: an expression that backtracks catastrophically on some input ("(a+)+$"
-// on forty "a" and a "!") stops with an ERegExpError after kMatchLimit steps, in about 16 ms,
-// instead of running for hours. The limits leave wide room for answer patterns: on
-// 200-character answers, ordinary patterns took at most a few thousand steps and a depth of a
-// few hundred; an ambiguous one such as "(\d+[.,]?\d*\s*)*" took 350,000 steps.
+// Matching runs on PCRE2's JIT when the library has it and the expression JIT-compiles; the
+// interpreter stands in otherwise, and for any input on which the JIT gives up (its stack or its
+// match limit), so the interpreter's limits below are the ones that decide when a match is given
+// up. An expression that backtracks catastrophically on some input ("(a+)+$" on forty "a" and a
+// "!") stops after kMatchLimit steps instead of running for hours (bench/regexp_bench reports the
+// time). The limits leave wide room for answer patterns: on 200-character answers, ordinary
+// patterns took at most a few thousand steps and a depth of a few hundred; an ambiguous one such
+// as "(\d+[.,]?\d*\s*)*" took 350,000 steps.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +27,14 @@
 
 namespace kv {
 
+// What one match of an expression against an input came to. The last three: the engine gave up
+// on that limit, so whether the expression matches the input is not known.
+enum class TRegExpOutcome { NoMatch, Match, MatchLimit, DepthLimit, HeapLimit };
+
+inline bool IsDecided(TRegExpOutcome outcome) {
+  return outcome == TRegExpOutcome::NoMatch || outcome == TRegExpOutcome::Match;
+}
+
 class TRegExpEngine {
  public:
   // Steps (calls of PCRE2's internal match function) one Exec may take.
@@ -34,22 +45,39 @@ class TRegExpEngine {
   // Memory for those backtracking points, in KiB.
   static constexpr std::uint32_t kHeapLimitKiB = 32 * 1024;
 
+  // When matching moves to the JIT. FromSecondMatch, the default: the first match runs on the
+  // interpreter and the second JIT-compiles, since JIT compilation costs some 40 interpreted
+  // matches of an answer and a question copy that is graded once matches once. FromStart
+  // JIT-compiles with the expression; Never keeps to the interpreter (which otherwise stands in
+  // only where the JIT is missing or gives up).
+  enum class TJit { FromSecondMatch, FromStart, Never };
+
   // Compiles `expression`, which holds the author's expression of `authorLength` characters
   // after a prefix of `prefixLengthPlusOne - 1` characters (1 and the expression's own length
   // when it is compiled as written). The expression starts case-free unless `caseSensitive`.
   // Throws ERegExpError "<Russian text> (позиция N)" with N the 1-based position in the author's
   // text (see TAuthorRegion::AuthorPosition) when the expression is not valid.
   TRegExpEngine(std::string_view expression, bool caseSensitive, int authorLength,
-                int prefixLengthPlusOne);
+                int prefixLengthPlusOne, TJit jit = TJit::FromSecondMatch);
   ~TRegExpEngine();
   TRegExpEngine(const TRegExpEngine&) = delete;
   TRegExpEngine& operator=(const TRegExpEngine&) = delete;
 
   // Whether the expression matches somewhere in `input` (anchoring to the whole input is the
-  // caller's "\A(...)\Z"). Throws ERegExpError with an English text when the engine gives up
-  // (a limit above, or memory). Not for use by two threads at once: the match data is shared
-  // between calls.
+  // caller's "\A(...)\Z"), or the limit on which the engine gave up. Throws ERegExpError with an
+  // English text on any other failure (memory). Not for use by two threads at once: the match data
+  // is shared between calls.
+  TRegExpOutcome Match(std::string_view input);
+
+  // Match, with a limit reported as ERegExpError with an English text.
   bool Exec(std::string_view input);
+
+  // Whether matching runs on the JIT now (false before it is due, when PCRE2 has none, when it
+  // refused the expression, and with TJit::Never).
+  bool UsesJit() const { return jit_; }
+
+  // Whether this PCRE2 has a JIT that runs on this machine.
+  static bool JitAvailable();
 
  private:
   struct TCodeFree {
@@ -61,6 +89,11 @@ class TRegExpEngine {
 
   std::unique_ptr<pcre2_code, TCodeFree> code_;
   std::unique_ptr<pcre2_match_data, TMatchDataFree> matchData_;
+  void CompileJit();
+
+  bool jit_ = false;         // matching runs on the JIT
+  bool jitPending_ = false;  // JIT compilation is still to be tried
+  bool jitDue_ = false;      // ... at the next match
 };
 
 }  // namespace kv

@@ -50,6 +50,7 @@ int ControlEscape(char c) {
 }
 
 struct TFlags {
+  bool caseless = false;
   bool dotAll = true;
   bool multiLine = false;
   bool extended = false;
@@ -82,8 +83,9 @@ struct TClassMember {
 
 class TTranslator {
  public:
-  TTranslator(std::string_view text, const TAuthorRegion& region, int knownGroups)
+  TTranslator(std::string_view text, const TAuthorRegion& region, bool caseless, int knownGroups)
       : text_(text), region_(region), knownGroups_(knownGroups) {
+    flags_.caseless = caseless;
     const long size = static_cast<long>(text.size());
     const long begin = std::clamp<long>(region.prefixLengthPlusOne - 1L, 0L, size);
     regionBegin_ = static_cast<size_t>(begin);
@@ -123,6 +125,15 @@ class TTranslator {
     } else {
       Emit(fmt::format("\\x{{{:02X}}}", code), source);
     }
+  }
+
+  // A character that stands for itself (an atom, or a class member that is no range end). PCRE2
+  // (10.42 at least) folds the case of the first and of the last required character of an
+  // expression only for codes below 255, so a case-free "я" (0xFF) in such a place would match
+  // only itself: "яблоко" would miss "Яблоко" and ".*я" would miss "Я". Case-free, "я" and "Я"
+  // are the same character, so we write it as "Я" (0xDF), whose partner PCRE2 does look up.
+  void EmitLiteral(int c, size_t source) {
+    EmitCharacter(flags_.caseless && c == kSmallYa ? kCapitalYa : c, source);
   }
 
   // Blanks and '#' comments under x, and "(?#...)" comments.
@@ -301,7 +312,10 @@ class TTranslator {
       if (p >= end) Fail(TRegExpErrorCode::UnmatchedBrackets, open);
       const char c = text_[p];
       switch (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) {
-        case 'i': m.caseless = on ? 1 : 0; break;
+        case 'i':
+          m.caseless = on ? 1 : 0;
+          m.flags.caseless = on;
+          break;
         case 's': m.flags.dotAll = on; break;
         case 'm': m.flags.multiLine = on; break;
         case 'x': m.flags.extended = on; break;
@@ -362,7 +376,7 @@ class TTranslator {
         Emit(flags_.multiLine ? "(?m:$)" : "\\z", at);
         return TAtom{true, true};
       default:
-        EmitCharacter(static_cast<unsigned char>(text_[pos_]), at);
+        EmitLiteral(static_cast<unsigned char>(text_[pos_]), at);
         ++pos_;
         return TAtom{};
     }
@@ -400,7 +414,7 @@ class TTranslator {
       return TAtom{};
     }
     if (c == 'x') {
-      EmitCharacter(ParseHex(pos_, end), at);
+      EmitLiteral(ParseHex(pos_, end), at);
       return TAtom{};
     }
     if (IsClassEscapeLetter(c)) {
@@ -424,7 +438,7 @@ class TTranslator {
         Emit(fmt::format("\\g{{{}}}", group), at);
       return TAtom{};
     }
-    EmitCharacter(static_cast<unsigned char>(c), at);
+    EmitLiteral(static_cast<unsigned char>(c), at);
     return TAtom{};
   }
 
@@ -457,7 +471,7 @@ class TTranslator {
         continue;
       }
       if (!(p + 1 < end && text_[p] == '-' && text_[p + 1] != ']')) {
-        EmitCharacter(low.character, memberAt);
+        EmitLiteral(low.character, memberAt);
         continue;
       }
       const size_t highAt = ++p;
@@ -493,13 +507,14 @@ class TTranslator {
 
 }  // namespace
 
-TTranslatedRegExp TranslateRegExp(std::string_view expression, const TAuthorRegion& region) {
+TTranslatedRegExp TranslateRegExp(std::string_view expression, const TAuthorRegion& region,
+                                  bool caseless) {
   // Group numbers follow the order of the "(", so a reference may point forward; only after a
   // whole pass is it known whether every referenced group exists.
-  TTranslator first(expression, region, -1);
+  TTranslator first(expression, region, caseless, -1);
   TTranslatedRegExp result = first.Run();
   if (first.MaxBackReference() <= result.groupCount) return result;
-  return TTranslator(expression, region, result.groupCount).Run();
+  return TTranslator(expression, region, caseless, result.groupCount).Run();
 }
 
 }  // namespace kv

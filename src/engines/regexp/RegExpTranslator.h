@@ -69,8 +69,10 @@ struct TTranslatedRegExp {
   int groupCount = 0;  // capturing groups, the caller's wrapping group included
 };
 
-// Translates `expression`, or throws ERegExpError with the text of the first syntax error and its
+// Translates `expression`, which starts case-free when `caseless` (the engine then compiles it
+// with PCRE2_CASELESS), or throws ERegExpError with the text of the first syntax error and its
 // position in the author's text.
-TTranslatedRegExp TranslateRegExp(std::string_view expression, const TAuthorRegion& region);
+TTranslatedRegExp TranslateRegExp(std::string_view expression, const TAuthorRegion& region,
+                                  bool caseless);
 
 }  // namespace kv

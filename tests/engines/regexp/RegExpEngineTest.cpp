@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "engines/regexp/RegExpTranslator.h"
 #include "persist/Cp1251.h"
@@ -216,6 +220,118 @@ TEST(RegExpEngineTest, CodeZeroIsAnOrdinaryCharacter) {
   EXPECT_TRUE(any.Exec("a\0b"sv));
 }
 
+constexpr TRegExpEngine::TJit kBothEngines[] = {TRegExpEngine::TJit::FromStart,
+                                                TRegExpEngine::TJit::Never};
+
+const char* EngineName(TRegExpEngine::TJit jit) {
+  return jit == TRegExpEngine::TJit::Never ? "interpreter" : "JIT";
+}
+
+// Every letter pair of the code page (Latin, Cyrillic with Ё/ё, and the other Cyrillic letters),
+// in both directions, wherever PCRE2 treats a letter on its own: the first character, the last
+// required one, one after a wildcard, a repeated one, a one-member class, an escape, and a
+// case-free modifier in a case-sensitive expression. The case-sensitive twin of each case must
+// not match, so the table cannot pass on an engine that ignores case altogether.
+TEST(RegExpEngineTest, EveryLetterPairMatchesCaseFreeInEveryPosition) {
+  // "X" stands for the letter in the expression, "Y" for its partner in the input.
+  struct TPlace {
+    const char* pattern;
+    const char* input;
+    bool caseSensitive;  // the expression's start; "(?i)" in it switches case off
+  };
+  const TPlace kPlaces[] = {
+      {"X", "Y", false},        {"X00", "Y00", false},     {"00X", "00Y", false},
+      {".*X", "Y", false},      {"0.*X0", "0abY0", false}, {"X+0", "YY0", false},
+      {"X(00)?", "Y00", false}, {"(0|X)X", "YY", false},   {"[X]0", "Y0", false},
+      {"\\xHH0", "Y0", false},  {"(?i)X0", "Y0", true},    {"0(?i:X)", "0Y", true},
+      {"(X)\\1", "YY", false},  {"X{2}", "YY", false},     {"0[^X]", "0Y", false},
+  };
+  int pairs = 0;
+  for (int code = 0; code < 256; ++code) {
+    const auto lower = static_cast<unsigned char>(code);
+    const unsigned char upper = Cp1251::UpperChar(lower);
+    if (upper == lower) continue;
+    ++pairs;
+    ASSERT_EQ(lower, Cp1251::LowerChar(upper));
+    for (const auto& [x, y] : {std::pair{lower, upper}, std::pair{upper, lower}}) {
+      for (const TPlace& place : kPlaces) {
+        auto fill = [&](std::string text) {
+          for (char& c : text)
+            c = c == 'X' ? static_cast<char>(x) : c == 'Y' ? static_cast<char>(y) : c;
+          return text;
+        };
+        std::string pattern = place.pattern;
+        if (const size_t hex = pattern.find("HH"); hex != std::string::npos)
+          pattern.replace(hex, 2, fmt::format("{:02X}", x));
+        const AnsiString author = fill(pattern);
+        const AnsiString input = fill(place.input);
+        const bool negated = std::string_view(place.pattern).find("[^") != std::string_view::npos;
+        for (const TRegExpEngine::TJit jit : kBothEngines) {
+          SCOPED_TRACE(fmt::format("{} pattern «{}» input «{}» ({:02X} against {:02X})",
+                                   EngineName(jit), Cp1251::ToUtf8(author), Cp1251::ToUtf8(input),
+                                   x, y));
+          TRegExpEngine caseFree(Wrapped(author), place.caseSensitive,
+                                 static_cast<int>(author.size()), 4, jit);
+          EXPECT_EQ(!negated, caseFree.Exec(input));
+          // The same expression with case on everywhere.
+          AnsiString strict = author;
+          if (const size_t i = strict.find("(?i"); i != std::string::npos) strict.erase(i + 2, 1);
+          TRegExpEngine caseSensitive(Wrapped(strict), true, static_cast<int>(strict.size()), 4,
+                                      jit);
+          EXPECT_EQ(negated, caseSensitive.Exec(input)) << Cp1251::ToUtf8(strict);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(26 + 33 + 14, pairs);  // Latin, Russian, the other Cyrillic letters
+}
+
+// The JIT, where there is one, and the interpreter agree on every case of the table above.
+TEST(RegExpEngineTest, JitAndInterpreterAgree) {
+  if (!TRegExpEngine::JitAvailable()) GTEST_SKIP() << "PCRE2 without a JIT";
+  for (const TCase& c : kCases) {
+    const AnsiString author = Cp1251::FromUtf8(c.pattern);
+    if (std::string_view(c.outcome).size() > 1) continue;  // compile errors
+    TRegExpEngine jit(Wrapped(author), c.caseSensitive, static_cast<int>(author.size()), 4,
+                      TRegExpEngine::TJit::FromStart);
+    TRegExpEngine interpreter(Wrapped(author), c.caseSensitive, static_cast<int>(author.size()), 4,
+                              TRegExpEngine::TJit::Never);
+    EXPECT_TRUE(jit.UsesJit()) << c.pattern;
+    EXPECT_FALSE(interpreter.UsesJit()) << c.pattern;
+    const AnsiString input = Cp1251::FromUtf8(c.input);
+    EXPECT_EQ(interpreter.Match(input), jit.Match(input)) << c.pattern;
+    EXPECT_EQ(c.outcome == std::string_view(kMatch), jit.Exec(input)) << c.pattern;
+  }
+}
+
+// By default the first match runs on the interpreter and the second moves to the JIT.
+TEST(RegExpEngineTest, TheJitTakesOverFromTheSecondMatch) {
+  TRegExpEngine lazy(Wrapped(Cp1251::FromUtf8("я+")), false, 2, 4);
+  EXPECT_FALSE(lazy.UsesJit());
+  EXPECT_TRUE(lazy.Exec(Cp1251::FromUtf8("Яя")));
+  EXPECT_FALSE(lazy.UsesJit());
+  EXPECT_TRUE(lazy.Exec(Cp1251::FromUtf8("ЯЯ")));
+  EXPECT_EQ(TRegExpEngine::JitAvailable(), lazy.UsesJit());
+  EXPECT_FALSE(lazy.Exec(Cp1251::FromUtf8("Яю")));
+
+  TRegExpEngine never(Wrapped("a+"), true, 2, 4, TRegExpEngine::TJit::Never);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(never.Exec("aa"));
+  EXPECT_FALSE(never.UsesJit());
+}
+
+TEST(RegExpEngineTest, CatastrophicBacktrackingIsReportedAsTheLimit) {
+  // Nineteen "a" and a "!", well inside the answer length limit, exhaust the match limit.
+  for (const TRegExpEngine::TJit jit : kBothEngines) {
+    SCOPED_TRACE(EngineName(jit));
+    TRegExpEngine engine(Wrapped("(a+)+$"), true, 6, 4, jit);
+    EXPECT_EQ(TRegExpOutcome::MatchLimit, engine.Match(std::string(19, 'a') + "!"));
+    EXPECT_EQ(TRegExpOutcome::MatchLimit, engine.Match(std::string(199, 'a') + "!"));
+    EXPECT_EQ(TRegExpOutcome::NoMatch, engine.Match(std::string(12, 'a') + "!"));
+    EXPECT_EQ(TRegExpOutcome::Match, engine.Match(std::string(199, 'a')));
+    EXPECT_FALSE(IsDecided(TRegExpOutcome::MatchLimit));
+  }
+}
+
 TEST(RegExpEngineTest, CatastrophicBacktrackingFailsInsteadOfHanging) {
   TRegExpEngine engine(Wrapped("(a+)+$"), true, 6, 4);
   const std::string input = std::string(40, 'a') + "!";
@@ -233,7 +349,9 @@ TEST(RegExpEngineTest, CatastrophicBacktrackingFailsInsteadOfHanging) {
 }
 
 TEST(RegExpEngineTest, DeepBacktrackingFailsOnTheDepthLimit) {
+  // On the JIT this input overruns the JIT's stack, and the interpreter decides.
   TRegExpEngine engine(Wrapped("(a|b)*"), true, 6, 4);
+  EXPECT_EQ(TRegExpOutcome::DepthLimit, engine.Match(std::string(30'000, 'a')));
   try {
     engine.Exec(std::string(30'000, 'a'));
     ADD_FAILURE() << "matched";
@@ -270,8 +388,10 @@ TEST(RegExpEngineTest, OrdinaryPatternsStayWithinTheLimits) {
   };
   for (const Case& c : cases) {
     const AnsiString author = Cp1251::FromUtf8(c.pattern);
-    TRegExpEngine engine(Wrapped(author), false, static_cast<int>(author.size()), 4);
-    EXPECT_NO_THROW(EXPECT_EQ(c.matches, engine.Exec(c.input)) << c.pattern) << c.pattern;
+    for (const TRegExpEngine::TJit jit : kBothEngines) {
+      TRegExpEngine engine(Wrapped(author), false, static_cast<int>(author.size()), 4, jit);
+      EXPECT_NO_THROW(EXPECT_EQ(c.matches, engine.Exec(c.input)) << c.pattern) << c.pattern;
+    }
   }
 }
 
@@ -281,9 +401,31 @@ TEST(RegExpEngineTest, GreedinessModifierMakesRepeatersLazy) {
   const AnsiString on = "a*b+?c{2}(?g)d?";
   const AnsiString off = "(?-g)" + on;
   EXPECT_EQ("a*?b+?c{2}?d?",
-            TranslateRegExp(off, TAuthorRegion{static_cast<int>(off.size()), 1}).pattern);
+            TranslateRegExp(off, TAuthorRegion{static_cast<int>(off.size()), 1}, false).pattern);
   EXPECT_EQ("a*b+?c{2}d?",
-            TranslateRegExp(on, TAuthorRegion{static_cast<int>(on.size()), 1}).pattern);
+            TranslateRegExp(on, TAuthorRegion{static_cast<int>(on.size()), 1}, false).pattern);
+}
+
+// Case-free, a literal "я" is written as "Я" (PCRE2 finds the case partner of 0xDF, not of 0xFF
+// where it looks for a first or required character); range ends and case-sensitive parts stay.
+TEST(RegExpEngineTest, CaseFreeSmallYaIsWrittenAsCapitalYa) {
+  const struct {
+    const char* author;
+    bool caseless;
+    const char* translated;
+  } kTranslations[] = {
+      {R"(яЯ[я][ю-я]\xFF)", true, R"(ЯЯ[Я][ю-я]Я)"},
+      {R"(яЯ[я][ю-я]\xFF)", false, R"(яЯ[я][ю-я]я)"},
+      {R"(я(?-i)я(?i:я)я)", true, R"(Я(?-i)я(?i:Я)я)"},
+      {R"(я(?i)я|я)", false, R"(я(?i)Я|Я)"},
+  };
+  for (const auto& c : kTranslations) {
+    const AnsiString author = Cp1251::FromUtf8(c.author);
+    EXPECT_EQ(Cp1251::FromUtf8(c.translated),
+              TranslateRegExp(author, TAuthorRegion{static_cast<int>(author.size()), 1}, c.caseless)
+                  .pattern)
+        << c.author;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,245 @@
+// Large tests: a generator of tests of 1,000 / 10,000 / 100,000 questions of every kind (multiple
+// choice, text input with a basic and a regexp pattern, ordering, matching, classification; a
+// picture in every tenth question), and what the player does with one before the testing window
+// can show the first question: read the test and profile records (ReadSession), build the plan
+// in the local connector's constructor, and make the student copies (the first GetQuestions).
+// Drawing the window itself is not measured here.
+//
+// Counters: record_KB_per_q (the test record's size per question), rss_MB (resident memory of
+// the process with the session alive, after the run), per-question time from items_per_second
+// (compare 1,000 with 100,000). For the peak of one size run it alone:
+//   cmake --build build-release --target largetest_bench
+//   build-release/bench/largetest_bench --benchmark_repetitions=3
+//   --benchmark_report_aggregates_only build-release/bench/largetest_bench
+//   --benchmark_filter='/100000' (peak_MB is then its own)
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "model/kvSection.h"
+#include "model/kvTest.h"
+#include "model/kvTestProfile.h"
+#include "paper/GPO.h"
+#include "paper/Paper.h"
+#include "persist/FastMemoryStream.h"
+#include "persist/ObjectStreaming.h"
+#include "persist/StreamIO.h"
+#include "player/SessionLaunch.h"
+#include "questions/ArrangeCategory.h"
+#include "questions/ArrangeQuestion.h"
+#include "questions/BasicTextPattern.h"
+#include "questions/BindQuestion.h"
+#include "questions/RegExpTextPattern.h"
+#include "questions/SequenceQuestion.h"
+#include "questions/SimpleQuestion.h"
+#include "questions/TestAnswer.h"
+#include "questions/TestQuestion.h"
+#include "session/kvLocalTestSessionConnector.h"
+
+namespace kv {
+namespace {
+
+void RegisterOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { RegisterProgramClasses(); });
+}
+
+// ---- The generator
+
+std::unique_ptr<TGPO> Picture(int n) {
+  auto picture = std::make_unique<TGPO>();
+  TFastMemoryStream image;
+  std::string bytes(2000, '\0');
+  unsigned seed = static_cast<unsigned>(n) * 2654435761u;
+  for (char& b : bytes) b = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+  image.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+  image.Seek(0, TSeekOrigin::Beginning);
+  picture->SetImage("PngObject", image);
+  return picture;
+}
+
+void AddItem(TContentPackage& package, const std::string& text) {
+  package.Add(std::make_unique<TContentItem>()).Content().AppendText(text);
+}
+
+std::unique_ptr<TQuestion> Question(int n) {
+  const std::string text = "Question " + std::to_string(n) + ": what follows from the premises?";
+  std::unique_ptr<TPaperQuestion> question;
+  switch (n % 5) {
+    case 0: {
+      auto choice = std::make_unique<TTestQuestion>();
+      for (int i = 0; i < 5; ++i)
+        choice->CreateAnswer().Paper().SetPlainText("Option " + std::to_string(i));
+      choice->State().Add(n % 5);
+      question = std::move(choice);
+      break;
+    }
+    case 1: {
+      auto input = std::make_unique<TSimpleQuestion>();
+      auto basic = std::make_unique<TBasicTextPattern>();
+      basic->SetDefaults();
+      basic->SetCriterionText("answer" + std::to_string(n));
+      input->RightAnswer().Add(std::move(basic));
+      auto regexp = std::make_unique<TRegExpTextPattern>();
+      regexp->SetDefaults();
+      regexp->SetQuality(0.5f);
+      regexp->SetRegExp("(the\\s+)?answer\\s*" + std::to_string(n));
+      input->RightAnswer().Add(std::move(regexp));
+      question = std::move(input);
+      break;
+    }
+    case 2: {
+      auto ordering = std::make_unique<TSequenceQuestion>();
+      for (int i = 0; i < 4; ++i) AddItem(ordering->Sequence(), "Step " + std::to_string(i));
+      AddItem(ordering->Trash(), "Not a step");
+      question = std::move(ordering);
+      break;
+    }
+    case 3: {
+      auto matching = std::make_unique<TBindQuestion>();
+      for (int i = 0; i < 3; ++i) AddItem(matching->Left(), "Term " + std::to_string(i));
+      for (int i = 0; i < 4; ++i) AddItem(matching->Right(), "Meaning " + std::to_string(i));
+      question = std::move(matching);
+      break;
+    }
+    default: {
+      auto classification = std::make_unique<TArrangeQuestion>();
+      for (int c = 0; c < 2; ++c) {
+        TArrangeCategory& category =
+            classification->AddCategory(std::make_unique<TArrangeCategory>());
+        category.Title().Content().AppendText("Kind " + std::to_string(c));
+        for (int k = 0; k < 2; ++k)
+          AddItem(category.Data(), "Item " + std::to_string(c) + std::to_string(k));
+      }
+      question = std::move(classification);
+    }
+  }
+  question->Question().SetPlainText(text);
+  if (n % 10 == 0) question->Question().Add(Picture(n));
+  question->SetLabels({n % 3 == 0 ? "HARD" : "EASY", "ALGEBRA"});
+  return question;
+}
+
+// `questions` questions in sections of 100.
+std::unique_ptr<TkvTest> MakeTest(int questions) {
+  RegisterOnce();
+  auto test = std::make_unique<TkvTest>();
+  for (int start = 0; start < questions; start += 100) {
+    auto section = std::make_unique<TkvSection>();
+    for (int q = start; q < std::min(questions, start + 100); ++q)
+      section->AddQuestion(Question(q));
+    test->Section().AddSection(std::move(section));
+  }
+  return test;
+}
+
+// The payload as the container carries it (uncompressed): length and record of the test, then
+// of the profile.
+void AppendRecord(TFastMemoryStream& payload, const TObject& object) {
+  TFastMemoryStream record;
+  SaveObject(object, record, false);
+  WriteInt32(payload, static_cast<int32_t>(record.Size()));
+  record.SetPosition(0);
+  CopyRest(record, payload);
+}
+
+double ResidentMiB() {
+  long pages = 0;
+  long resident = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
+}
+
+double PeakMiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// ---- Up to the first question
+
+void BM_UpToTheFirstQuestion(benchmark::State& state) {
+  const int questions = static_cast<int>(state.range(0));
+  TFastMemoryStream payload;
+  {
+    const auto test = MakeTest(questions);
+    AppendRecord(payload, *test);
+    TkvTestProfile profile;
+    profile.Configuration().ShuffleQuestions = true;
+    AppendRecord(payload, profile);
+  }
+  const double recordBytes = static_cast<double>(payload.Size());
+  double resident = 0;
+  for (auto _ : state) {
+    payload.SetPosition(0);
+    auto connector = ReadSession(payload, "Large test", nullptr);
+    std::vector<std::unique_ptr<TQuestion>> copies;
+    connector->GetQuestions(copies);
+    benchmark::DoNotOptimize(copies.data());
+    state.PauseTiming();  // the window would keep them; freeing them is not on the way
+    resident = ResidentMiB();
+    copies.clear();
+    connector.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * questions);
+  state.counters["record_KB_per_q"] = recordBytes / 1024.0 / questions;
+  state.counters["rss_MB"] = resident;
+  state.counters["peak_MB"] = PeakMiB();
+}
+BENCHMARK(BM_UpToTheFirstQuestion)
+    ->ArgName("questions")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+
+// The same road in its three stages: reading the test record, the connector (the plan and its
+// session copies), the first GetQuestions (the student copies).
+enum TStage { kRead, kConnector, kStudentCopies };
+
+void BM_Stage(benchmark::State& state) {
+  const int questions = static_cast<int>(state.range(1));
+  const auto stage = static_cast<TStage>(state.range(0));
+  TFastMemoryStream record;
+  SaveObject(*MakeTest(questions), record, false);
+  for (auto _ : state) {
+    if (stage != kRead) state.PauseTiming();
+    auto test = std::make_unique<TkvTest>();
+    record.SetPosition(0);
+    LoadObject(record, record.Size(), *test);
+    if (stage == kRead) state.PauseTiming();
+    if (stage == kConnector) state.ResumeTiming();
+    auto profile = std::make_unique<TkvTestProfile>();
+    profile->Configuration().ShuffleQuestions = true;
+    auto connector = std::make_unique<TkvLocalTestSessionConnector>(
+        std::move(test), std::move(profile), true, true, TkvStudentData{}, nullptr);
+    if (stage == kConnector) state.PauseTiming();
+    if (stage == kStudentCopies) state.ResumeTiming();
+    std::vector<std::unique_ptr<TQuestion>> copies;
+    connector->GetQuestions(copies);
+    if (stage == kStudentCopies) state.PauseTiming();
+    copies.clear();
+    connector.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * questions);
+}
+BENCHMARK(BM_Stage)
+    ->ArgNames({"stage", "questions"})
+    ->ArgsProduct({{kRead, kConnector, kStudentCopies}, {1000, 10000}})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kv
