@@ -87,12 +87,14 @@ void TCodeGenerator::Free(const TRegValue& value, const TType* type) {
 
 void TCodeGenerator::Into(TExpr& expr, int dst) {
   TRegValue value = Value(expr, dst);
-  if (value.reg == dst) return;
   TSlotKind kind = KindOf(expr);
-  if (!IsManaged(kind) || value.owned)
-    Emit(TOpcode::MOV, dst, value.reg);
-  else
+  // A variable, element or field loaded straight into dst is borrowed (LD copies the pointer):
+  // it still needs its own copy, or the two holders would share one string, set or block.
+  if (IsManaged(kind) && !value.owned) {
     Emit(TOpcode::COPY, dst, value.reg, 0, static_cast<int>(kind));
+    return;
+  }
+  if (value.reg != dst) Emit(TOpcode::MOV, dst, value.reg);
 }
 
 TRegValue TCodeGenerator::Const(const TExpr& expr, int dst) {
