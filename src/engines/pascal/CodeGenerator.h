@@ -24,8 +24,8 @@ struct TRegValue {
 
 class TCodeGenerator {
  public:
-  TCodeGenerator(TSema& sema, TModule& module, TDebugInfo& debug)
-      : sema_(sema), module_(module), debug_(debug) {}
+  TCodeGenerator(TSema& sema, TModule& module, TDebugInfo& debug, bool lineHooks)
+      : sema_(sema), module_(module), debug_(debug), lineHooks_(lineHooks) {}
 
   // Generates every routine of the analysed program and fills the module and debug tables.
   void Program(TProgram& program);
@@ -159,6 +159,7 @@ class TCodeGenerator {
   TSema& sema_;
   TModule& module_;
   TDebugInfo& debug_;
+  bool lineHooks_;
   TRoutineSym* routine_ = nullptr;
   TRoutine* output_ = nullptr;
   std::vector<int32_t>* lines_ = nullptr;

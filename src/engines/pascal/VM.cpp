@@ -195,7 +195,17 @@ void TVM::Execute() {
 #define RC R[in->c]
 #define IMM_B static_cast<int64_t>(static_cast<int16_t>(in->b))
 #define IMM_C static_cast<int64_t>(static_cast<int16_t>(in->c))
-#define JUMP pc = code + in->c
+  static const std::atomic<bool> kNever{false};
+  const std::atomic<bool>* const stop = limits_.stop ? limits_.stop : &kNever;
+  // The stop flag is looked at where a run can go on for long: calls and backward jumps.
+#define CHECK_STOP                                        \
+  if (stop->load(std::memory_order_relaxed)) [[unlikely]] \
+  Fatal(limits_.stopMessage)
+#define JUMP                  \
+  do {                        \
+    pc = code + in->c;        \
+    if (pc <= in) CHECK_STOP; \
+  } while (false)
 
   for (;;) {
     try {
@@ -491,6 +501,7 @@ void TVM::Execute() {
             int32_t link = cur;
             for (int k = frames_.back().routine->level; k >= r.level && link >= 0; --k)
               link = frames_[static_cast<size_t>(link)].staticLink;
+            CHECK_STOP;
             EnterFrame(r, in->b, &RA, pc, link);
             R = frames_.back().base;
             code = pc = r.code.data();
@@ -511,6 +522,7 @@ void TVM::Execute() {
             } catch (const std::exception& e) {
               throw ERunError(e.what());
             }
+            CHECK_STOP;
             for (size_t i = 0; i < d.params.size(); ++i)
               if (d.params[i] == TValueKind::Str) {
                 heap_.Free(TSlotKind::Str, args[i]);
@@ -651,6 +663,7 @@ void TVM::Execute() {
 #undef IMM_B
 #undef IMM_C
 #undef JUMP
+#undef CHECK_STOP
   (void)layouts;
 }
 

@@ -1,5 +1,7 @@
 #include "engines/pascal/Executor.h"
 
+#include <atomic>
+
 #include <gtest/gtest.h>
 
 #include "ScriptHost.h"
@@ -36,6 +38,69 @@ TEST(PascalExecutor, LineHookEndsAnEndlessLoopThatTryExceptCannotCatch) {
   EXPECT_EQ("Line 4: time is up", x.ErrorDescription());
   ASSERT_EQ(1u, x.Globals().size());
   EXPECT_GT(x.Globals()[0].i, 0);  // the except part never ran
+}
+
+// The stop flag (how the embedding program's watchdog ends a run at its time limit) ends loops
+// and recursions, without LINE instructions too, and no try/except catches it; the error names
+// the line where the run stood.
+TEST(PascalExecutor, StopFlagEndsLoopsAndRecursionsThatTryExceptCannotCatch) {
+  struct TCase {
+    const char* program;
+    const char* description;
+    int64_t n;  // where the run stopped: at the first backward jump or call
+  };
+  static const TCase kCases[] = {
+      {"var n: Integer;\n"
+       "begin\n"
+       "  try\n"
+       "    while True do Inc(n);\n"
+       "  except\n"
+       "    n := -1;\n"
+       "  end;\n"
+       "end.",
+       "Line 4: time is up", 1},
+      {"var n: Integer;\n"
+       "begin\n"
+       "  try repeat Inc(n) until False; except n := -1; end;\n"
+       "end.",
+       "Line 3: time is up", 1},
+      {"var n: Integer;\n"
+       "procedure Deep;\n"
+       "begin\n"
+       "  Inc(n);\n"
+       "  if n < 1000000 then Deep;\n"
+       "end;\n"
+       "begin\n"
+       "  try Deep; except n := -1; end;\n"
+       "end.",
+       "Line 8: time is up", 0},
+  };
+  for (const TCase& c : kCases) {
+    for (bool lineHooks : {true, false}) {
+      SCOPED_TRACE(std::string(c.program) + (lineHooks ? "" : "\n(no LINE instructions)"));
+      TCompileOptions options = HostOptions();
+      options.lineHooks = lineHooks;
+      TCompileResult r = Compile(c.program, options);
+      ASSERT_TRUE(r.ok) << r.message;
+      EXPECT_EQ(lineHooks,
+                Disassemble(ReadModule(r.bytecode), ReadDebugInfo(r.debugInfo)).find("LINE") !=
+                    std::string::npos);
+      TExecutor x;
+      x.Load(r.bytecode, r.debugInfo);
+      int lines = 0;
+      x.SetLineHook([&](int) { ++lines; });
+      std::atomic<bool> stop{true};
+      TRunLimits limits;
+      limits.stop = &stop;
+      limits.stopMessage = "time is up";
+      x.SetLimits(limits);
+      EXPECT_FALSE(x.Run());
+      EXPECT_EQ(c.description, x.ErrorDescription());
+      ASSERT_EQ(1u, x.Globals().size());
+      EXPECT_EQ(c.n, x.Globals()[0].i);
+      EXPECT_EQ(lineHooks, lines > 0);
+    }
+  }
 }
 
 TEST(PascalExecutor, ReportsGlobalsInDeclarationOrderWithNamesAsDeclaredAndBaseTypes) {
