@@ -254,6 +254,28 @@ void TCodeGenerator::Assign(TStmt& stmt) {
   }
   // Evaluate the value before the reference: a call in it may resize an array.
   TSlotKind kind = SlotKindOf(target.type);
+  if (kind == TSlotKind::Block && IsVariable(value) && !HasCall(target)) {
+    // A static array or record is copied into the target's block in place: the source block
+    // stays valid while the target is found, as finding it calls nothing.
+    int from = BlockOf(value);
+    int to = BlockOf(target);
+    Emit(TOpcode::CPYB, to, from);
+    return;
+  }
+  if (!IsManaged(kind) && (target.kind == TExprKind::Index || target.kind == TExprKind::Field) &&
+      target.base->type->base != TBaseType::String) {
+    int result = Alloc();
+    Into(value, result);
+    StoreConvert(result, value, target.type);
+    int block = BlockOf(*target.base);
+    if (target.kind == TExprKind::Field) {
+      Emit(TOpcode::STFLD, block, target.fieldIndex, result);
+    } else {
+      int index = Index(*target.base->type, *target.args[0]);
+      Emit(TOpcode::STEL, block, index, result);
+    }
+    return;
+  }
   int result = Alloc();
   Into(value, result);
   if (!IsManaged(kind)) StoreConvert(result, value, target.type);

@@ -80,6 +80,26 @@ int TCodeGenerator::BlockOf(TExpr& expr) {
   return value.reg;
 }
 
+bool TCodeGenerator::IsVariable(const TExpr& expr) {
+  if (expr.isConst) return false;
+  switch (expr.kind) {
+    case TExprKind::Name: return expr.symbol && expr.symbol->kind == TSymKind::Var;
+    case TExprKind::Index:
+    case TExprKind::Field: return expr.base && IsVariable(*expr.base);
+    default: return false;
+  }
+}
+
+bool TCodeGenerator::HasCall(const TExpr& expr) {
+  if (expr.kind == TExprKind::Call) return true;
+  if (expr.base && HasCall(*expr.base)) return true;
+  for (const auto& arg : expr.args)
+    if (arg && HasCall(*arg)) return true;
+  for (const auto& range : expr.elements)
+    if ((range.low && HasCall(*range.low)) || (range.high && HasCall(*range.high))) return true;
+  return false;
+}
+
 void TCodeGenerator::Free(const TRegValue& value, const TType* type) {
   if (value.owned && IsManaged(SlotKindOf(type)))
     Emit(TOpcode::FREE, value.reg, 0, 0, static_cast<int>(SlotKindOf(type)));
@@ -172,15 +192,16 @@ TRegValue TCodeGenerator::ValueInner(TExpr& expr, int dst) {
         Free(text, expr.base->type);
         return {result, false};
       }
-      int ref = Ref(expr);
+      int block = BlockOf(*expr.base);
+      int index = Index(*expr.base->type, *expr.args[0]);
       int result = dst >= 0 ? dst : Alloc();
-      Emit(TOpcode::LD, result, ref);
+      Emit(TOpcode::LDEL, result, block, index);
       return {result, false};
     }
     case TExprKind::Field: {
-      int ref = Ref(expr);
+      int block = BlockOf(*expr.base);
       int result = dst >= 0 ? dst : Alloc();
-      Emit(TOpcode::LD, result, ref);
+      Emit(TOpcode::LDFLD, result, block, expr.fieldIndex);
       return {result, false};
     }
     case TExprKind::Convert: return Conversion(expr, dst);

@@ -73,6 +73,10 @@ class TCodeGenerator {
   int Index(const TType& array, TExpr& index);
   // A register holding the (borrowed) block pointer of an array or record value.
   int BlockOf(TExpr& expr);
+  // A variable, element or field (not a constant or a call): BlockOf borrows its own block.
+  static bool IsVariable(const TExpr& expr);
+  // Whether computing the expression may call a routine (which could resize an array).
+  static bool HasCall(const TExpr& expr);
   void Free(const TRegValue& value, const TType* type);
   // Puts an owned value of the expression into the dead register dst.
   void Into(TExpr& expr, int dst);

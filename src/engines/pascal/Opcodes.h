@@ -132,7 +132,12 @@ namespace kv::pascal {
   X(ADDI32,   R, R, I, _, "R[a] := R[b] + c cut to 32 bits, signed")                      \
   X(SHL32,    R, R, R, W, "R[a] := R[b] shl (R[c] and 31) on 32 bits, cut to width x")  \
   X(SHR32,    R, R, R, W, "R[a] := R[b] shr (R[c] and 31) on 32 bits, cut to width x")  \
-  X(SSETLEN,  R, R, _, _, "SetLength(*R[a], R[b]) of a string: cut, or pad with #0")
+  X(SSETLEN,  R, R, _, _, "SetLength(*R[a], R[b]) of a string: cut, or pad with #0")            \
+  X(LDEL,     R, R, R, _, "R[a] := element R[c] (from 0, checked) of the array block R[b]")   \
+  X(STEL,     R, R, R, _, "element R[b] (from 0, checked) of the array block R[a] := R[c]")   \
+  X(LDFLD,    R, R, U, _, "R[a] := field c of the record block R[b]")                         \
+  X(STFLD,    R, U, R, _, "field b of the record block R[a] := R[c] (scalar)")                \
+  X(CPYB,     R, R, _, _, "copy the block R[b] into the block R[a] (same layout; null R[a]: a new copy)")
 // clang-format on
 
 enum class TOpcode : uint8_t {
@@ -144,7 +149,7 @@ enum class TOpcode : uint8_t {
 #define KV_PASCAL_COUNT(name, a, b, c, x, doc) +1
 inline constexpr int kOpcodeCount = 0 KV_PASCAL_OPCODES(KV_PASCAL_COUNT);
 #undef KV_PASCAL_COUNT
-static_assert(kOpcodeCount == 117, "update the opcode count when the table changes");
+static_assert(kOpcodeCount == 122, "update the opcode count when the table changes");
 static_assert(kOpcodeCount <= 256, "opcodes are one byte");
 
 // Operand kinds of the table.

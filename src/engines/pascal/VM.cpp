@@ -260,6 +260,51 @@ void TVM::Execute() {
             RA.ref = &b->slots[in->c];
             break;
           }
+          case TOpcode::LDEL: {
+            THeapBlock* b = RB.b;
+            int64_t i = RC.i;
+            if (!b || i < 0 || static_cast<uint64_t>(i) >= b->slots.size()) [[unlikely]]
+              Raise(kIndex);
+            RA = b->slots[static_cast<size_t>(i)];
+            break;
+          }
+          case TOpcode::STEL: {
+            THeapBlock* b = RA.b;
+            int64_t i = RB.i;
+            if (!b || i < 0 || static_cast<uint64_t>(i) >= b->slots.size()) [[unlikely]]
+              Raise(kIndex);
+            b->slots[static_cast<size_t>(i)] = RC;
+            break;
+          }
+          case TOpcode::LDFLD: {
+            THeapBlock* b = RB.b;
+            if (!b || in->c >= b->slots.size()) [[unlikely]]
+              Fatal(kInconsistent);
+            RA = b->slots[in->c];
+            break;
+          }
+          case TOpcode::STFLD: {
+            THeapBlock* b = RA.b;
+            if (!b || in->b >= b->slots.size()) [[unlikely]]
+              Fatal(kInconsistent);
+            b->slots[in->b] = RC;
+            break;
+          }
+          case TOpcode::CPYB: {
+            THeapBlock* to = RA.b;
+            const THeapBlock* from = RB.b;
+            if (!from) [[unlikely]]
+              Fatal(kInconsistent);
+            if (!to) {
+              RA = heap_.Copy(TSlotKind::Block, RB);
+              break;
+            }
+            // Two static array types of one shape may have layouts of their own.
+            if (to->slots.size() != from->slots.size()) [[unlikely]]
+              Fatal(kInconsistent);
+            heap_.CopyInto(to, from);
+            break;
+          }
           case TOpcode::LD: RA = *RB.ref; break;
           case TOpcode::ST: *RA.ref = RB; break;
           case TOpcode::COPY: RA = heap_.Copy(static_cast<TSlotKind>(in->x), RB); break;

@@ -18,6 +18,9 @@
 // expect: stringFromGlobal='abc'
 // expect: localRecord=14
 // expect: swapped='b a'
+// expect: sameShape=21
+// expect: calledIndex='n'
+// expect: dynShared=5
 type
   TItem = record
     Key: Integer;
@@ -36,6 +39,7 @@ var
   tmp: TItem;
   pair: TPair;
   rowA, rowB: TRow;
+  rowC: array[1..3] of Integer;
   boxA, boxB: TBox;
   g: TItem;
   gs: String;
@@ -43,6 +47,17 @@ var
   staticArray, arrayOfRecords, byValue, byVar, funcResult, globalInRoutine, outerInNested,
   localRecord: Integer;
   stringFromGlobal, swapped: String;
+  sameShape, dynShared: Integer;
+  calledIndex: String;
+  withDyn, withDyn2: record
+    D: array of Integer;
+  end;
+
+function Pick(i: Integer): Integer;
+begin
+  items[1].Name := 'changed by Pick';
+  Result := i;
+end;
 
 function Bump(it: TItem): Integer;
 begin
@@ -193,4 +208,20 @@ begin
   items[1] := items[2];
   items[2] := tmp;
   swapped := items[1].Name + ' ' + items[2].Name;
+  // static arrays of one shape but types of their own
+  rowA[1] := 21;
+  rowC := rowA;
+  rowA[1] := 0;
+  rowB := rowC;
+  sameShape := rowB[1];
+  // the target's index calls a function that changes the source
+  Reset;
+  items[Pick(3)] := items[2];
+  items[2].Name := 'x';
+  calledIndex := items[3].Name;
+  // a dynamic array inside a record is shared, as dynamic arrays are
+  SetLength(withDyn.D, 2);
+  withDyn2 := withDyn;
+  withDyn.D[1] := 5;
+  dynShared := withDyn2.D[1];
 end.
