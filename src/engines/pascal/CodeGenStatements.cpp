@@ -54,8 +54,13 @@ void TCodeGenerator::CondJump(TExpr& expr, bool when, std::vector<int>& jumps) {
     }
     return;
   }
-  if (expr.kind == TExprKind::Binary && !expr.isConst && IsOrdinal(expr.args[0]->type) &&
-      IsOrdinal(expr.args[1]->type)) {
+  const bool ordinals = expr.kind == TExprKind::Binary && !expr.isConst &&
+                        IsOrdinal(expr.args[0]->type) && IsOrdinal(expr.args[1]->type);
+  // Reals are never NaN here (every operation that would make one fails), so the negation of
+  // a comparison is the opposite comparison for them too.
+  const bool reals = expr.kind == TExprKind::Binary && !expr.isConst &&
+                     IsReal(expr.args[0]->type) && IsReal(expr.args[1]->type);
+  if (ordinals || reals) {
     TOp op = expr.op;
     if (!when) {
       switch (op) {
@@ -70,12 +75,12 @@ void TCodeGenerator::CondJump(TExpr& expr, bool when, std::vector<int>& jumps) {
     }
     TOpcode jop = TOpcode::NOP;
     switch (op) {
-      case TOp::Eq: jop = TOpcode::JEQ; break;
-      case TOp::Ne: jop = TOpcode::JNE; break;
-      case TOp::Lt: jop = TOpcode::JLT; break;
-      case TOp::Ge: jop = TOpcode::JGE; break;
-      case TOp::Gt: jop = TOpcode::JGT; break;
-      case TOp::Le: jop = TOpcode::JLE; break;
+      case TOp::Eq: jop = reals ? TOpcode::JEQR : TOpcode::JEQ; break;
+      case TOp::Ne: jop = reals ? TOpcode::JNER : TOpcode::JNE; break;
+      case TOp::Lt: jop = reals ? TOpcode::JLTR : TOpcode::JLT; break;
+      case TOp::Ge: jop = reals ? TOpcode::JGER : TOpcode::JGE; break;
+      case TOp::Gt: jop = reals ? TOpcode::JGTR : TOpcode::JGT; break;
+      case TOp::Le: jop = reals ? TOpcode::JLER : TOpcode::JLE; break;
       default: break;
     }
     if (jop != TOpcode::NOP) {

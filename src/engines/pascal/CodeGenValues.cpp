@@ -49,14 +49,25 @@ int TCodeGenerator::Ref(TExpr& expr) {
 
 int TCodeGenerator::Index(const TType& array, TExpr& index) {
   int64_t low = array.base == TBaseType::StaticArray ? array.low : 0;
-  TRegValue value = Value(index);
-  if (low == 0) return value.reg;
+  // a[i + 1], a[i - 1]: the constant joins the lower bound in one ADDI (an index that wraps
+  // and one that does not are both out of range).
+  TExpr* inner = &index;
+  int64_t offset = -low;
+  if (index.kind == TExprKind::Binary && !index.isConst &&
+      (index.op == TOp::Add || index.op == TOp::Sub) && IsInteger(index.args[0]->type) &&
+      index.args[1]->isConst && index.args[1]->value.kind == TKind::Int &&
+      FitsI16(index.args[1]->value.i) && FitsI16(low)) {
+    offset += index.op == TOp::Add ? index.args[1]->value.i : -index.args[1]->value.i;
+    inner = index.args[0].get();
+  }
+  TRegValue value = Value(*inner);
+  if (offset == 0) return value.reg;
   int temp = Alloc();
-  if (FitsI16(-low)) {
-    Emit(TOpcode::ADDI, temp, value.reg, static_cast<uint16_t>(static_cast<int16_t>(-low)));
+  if (FitsI16(offset)) {
+    Emit(TOpcode::ADDI, temp, value.reg, static_cast<uint16_t>(static_cast<int16_t>(offset)));
   } else {
     int lowReg = Alloc();
-    LoadInt(lowReg, low);
+    LoadInt(lowReg, -offset);
     Emit(TOpcode::SUB, temp, value.reg, lowReg);
   }
   return temp;
@@ -71,6 +82,19 @@ int TCodeGenerator::BlockOf(TExpr& expr) {
     if (expr.kind == TExprKind::Name && expr.symbol && expr.symbol->kind != TSymKind::Var) {
       TRegValue value = Value(expr);
       return value.reg;
+    }
+    if (expr.kind == TExprKind::Index && expr.base->type->base != TBaseType::String) {
+      int block = BlockOf(*expr.base);
+      int index = Index(*expr.base->type, *expr.args[0]);
+      int result = Alloc();
+      Emit(TOpcode::LDEL, result, block, index);
+      return result;
+    }
+    if (expr.kind == TExprKind::Field) {
+      int block = BlockOf(*expr.base);
+      int result = Alloc();
+      Emit(TOpcode::LDFLD, result, block, expr.fieldIndex);
+      return result;
     }
     int result = Ref(expr);
     Emit(TOpcode::LD, result, result);
@@ -192,15 +216,16 @@ TRegValue TCodeGenerator::ValueInner(TExpr& expr, int dst) {
         Free(text, expr.base->type);
         return {result, false};
       }
+      // The result register first: it is then the lowest one, and needs no move.
+      int result = dst >= 0 ? dst : Alloc();
       int block = BlockOf(*expr.base);
       int index = Index(*expr.base->type, *expr.args[0]);
-      int result = dst >= 0 ? dst : Alloc();
       Emit(TOpcode::LDEL, result, block, index);
       return {result, false};
     }
     case TExprKind::Field: {
-      int block = BlockOf(*expr.base);
       int result = dst >= 0 ? dst : Alloc();
+      int block = BlockOf(*expr.base);
       Emit(TOpcode::LDFLD, result, block, expr.fieldIndex);
       return {result, false};
     }
@@ -308,12 +333,30 @@ bool TCodeGenerator::Fits(const TExpr& expr, const TType* type) {
   return IsOrdinal(source) && source->low >= type->low && source->high <= type->high;
 }
 
+void TCodeGenerator::ToDouble(int reg) {
+  // Real arithmetic that has just computed reg rounds its own result (when nothing jumps to the
+  // TODBL, which is then never needed on its own).
+  if (!output_->code.empty() && lastTarget_ < Here()) {
+    TInstr& last = output_->code.back();
+    if (last.a == reg) {
+      switch (last.op) {
+        case TOpcode::ADDR: last.op = TOpcode::ADDRD; return;
+        case TOpcode::SUBR: last.op = TOpcode::SUBRD; return;
+        case TOpcode::MULR: last.op = TOpcode::MULRD; return;
+        case TOpcode::DIVR: last.op = TOpcode::DIVRD; return;
+        default: break;
+      }
+    }
+  }
+  Emit(TOpcode::TODBL, reg, reg);
+}
+
 void TCodeGenerator::StoreConvert(int reg, const TExpr& expr, const TType* type) {
   if (Fits(expr, type)) return;
   if (type->base == TBaseType::Single)
     Emit(TOpcode::TOSGL, reg, reg);
   else if (type->base == TBaseType::Double)
-    Emit(TOpcode::TODBL, reg, reg);
+    ToDouble(reg);
   else if (IsOrdinal(type))
     Narrow(reg, type);
 }
@@ -380,6 +423,30 @@ TRegValue TCodeGenerator::Binary(TExpr& expr, int dst) {
       Emit(op, result, left.reg, static_cast<uint16_t>(static_cast<int16_t>(immediate)));
       return {result, false};
     }
+  }
+  // Real arithmetic with a constant operand reads the constant from the table: "x * 0.5",
+  // "1.0 + x" (the operands swapped where the order does not matter), "1 - x".
+  auto realConst = [](const TExpr& e) {
+    return e.isConst && IsReal(e.type) &&
+           (e.value.kind == TKind::Real || e.value.kind == TKind::Int);
+  };
+  auto realValue = [](const TExpr& e) {
+    return e.value.kind == TKind::Real ? e.value.r : static_cast<long double>(e.value.i);
+  };
+  const bool realArithmetic = IsReal(expr.type) && (expr.op == TOp::Add || expr.op == TOp::Sub ||
+                                                    expr.op == TOp::Mul || expr.op == TOp::RDiv);
+  if (realArithmetic && (realConst(rhs) || (realConst(lhs) && expr.op != TOp::RDiv))) {
+    const bool constRight = realConst(rhs);
+    TExpr& operand = constRight ? lhs : rhs;
+    const int k = RealConst(realValue(constRight ? rhs : lhs));
+    TRegValue value = Value(operand);
+    int result = scalarTarget(value);
+    TOpcode op = expr.op == TOp::Add   ? TOpcode::ADDRK
+                 : expr.op == TOp::Mul ? TOpcode::MULRK
+                 : expr.op == TOp::Sub ? (constRight ? TOpcode::SUBRK : TOpcode::RSUBRK)
+                                       : TOpcode::DIVRK;
+    Emit(op, result, value.reg, k);
+    return {result, false};
   }
   TRegValue left = Value(lhs);
   TRegValue right = Value(rhs);

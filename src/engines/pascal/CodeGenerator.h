@@ -89,6 +89,8 @@ class TCodeGenerator {
   // Whether a value of the expression is already within the range of the type (no cut needed
   // on store).
   static bool Fits(const TExpr& expr, const TType* type);
+  // Rounds a real register to Double (TODBL, or the Double form of the arithmetic before it).
+  void ToDouble(int reg);
   // Prepares a scalar register for storing into a variable of the type.
   void StoreConvert(int reg, const TExpr& expr, const TType* type);
   TRegValue Unary(TExpr& expr, int dst);

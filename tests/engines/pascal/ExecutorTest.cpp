@@ -241,7 +241,7 @@ TEST(PascalExecutor, SerializedFormRoundTripsAndDisassembles) {
   EXPECT_EQ(c.debugInfo, WriteDebugInfo(d));
   std::string listing = Disassemble(m, d);
   EXPECT_NE(std::string::npos, listing.find("routine 0 Main (level 0, 0 params,")) << listing;
-  EXPECT_NE(std::string::npos, listing.find("[L2]  MULR    ")) << listing;
+  EXPECT_NE(std::string::npos, listing.find("[L2]  MULRK   r3, r1, #3")) << listing;
 }
 
 }  // namespace
