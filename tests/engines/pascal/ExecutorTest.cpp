@@ -103,6 +103,51 @@ TEST(PascalExecutor, StopFlagEndsLoopsAndRecursionsThatTryExceptCannotCatch) {
   }
 }
 
+// Real arithmetic in each of its instruction forms (both operands in registers, a constant
+// operand on either side, the result rounded to Double on its way into a variable) and real
+// comparisons that jump: the values, and the faults with their whole messages.
+TEST(PascalExecutor, RealArithmeticFormsComputeAndFailAlike) {
+  struct TCase {
+    const char* statements;  // over x = 3, y = 0.5, z = 0 (Double) and e (Extended)
+    const char* result;      // "r=..." or the run error
+  };
+  static const TCase kCases[] = {
+      {"r := x * y + 1.0;", "r=2.5"},
+      {"r := 1.0 + x * y;", "r=2.5"},
+      {"r := 10 - x;", "r=7"},
+      {"r := x - 10;", "r=-7"},
+      {"r := x / 4;", "r=0.75"},
+      {"r := 2 * x / y;", "r=12"},
+      {"e := 1 / 3; r := e;", "r=0.3333333333333333"},
+      {"if x > y then r := 1 else r := 2;", "r=1"},
+      {"if x <= y then r := 1 else r := 2;", "r=2"},
+      {"if not (y < x) then r := 1 else r := 2;", "r=2"},
+      {"if (x = 3) and (y <> 3) then r := 1 else r := 2;", "r=1"},
+      {"r := x / z;", "Line 3: Floating point division by zero."},
+      {"r := x / 0.0;", "Line 3: Floating point division by zero."},
+      {"r := z / 0.0;", "Line 3: Invalid floating point operation."},
+      {"r := z / z;", "Line 3: Invalid floating point operation."},
+      {"r := 1E300; r := r * r;", "Line 3: Floating point overflow."},
+      {"r := 1E300; r := r * 1E300;", "Line 3: Floating point overflow."},
+      {"r := 1E300; r := r + r * 1E10;", "Line 3: Floating point overflow."},
+      {"e := 1E300; e := e * e; r := 0;", "r=0"},
+      {"e := 1E300; e := e * e; r := e;", "Line 3: Floating point overflow."},
+  };
+  for (const TCase& c : kCases) {
+    SCOPED_TRACE(c.statements);
+    TScriptRun run = RunScript(std::string("var r, x, y, z: Double; e: Extended;\n"
+                                           "begin x := 3; y := 0.5; z := 0;\n") +
+                               c.statements + "\nend.");
+    ASSERT_TRUE(run.compiled) << run.compileError;
+    if (run.ran) {
+      ASSERT_FALSE(run.globals.empty());
+      EXPECT_EQ(c.result, run.globals[0]);
+    } else {
+      EXPECT_EQ(c.result, run.runError);
+    }
+  }
+}
+
 TEST(PascalExecutor, ReportsGlobalsInDeclarationOrderWithNamesAsDeclaredAndBaseTypes) {
   TCompileResult c = CompileOk(
       "const Hidden: Integer = 5;\n"
