@@ -194,18 +194,16 @@ TRunOutcome TVM::Run() {
 // The opcodes whose handlers dispatch the next instruction themselves (NEXT): with GCC and
 // Clang each of them ends in an indirect jump of its own through a table of labels, which
 // predicts far better than the one jump of the switch; the others go back through the switch.
-#define KV_HOT_OPCODES(X)                                                                          \
-  X(ADDRK)                                                                                         \
-  X(SUBRK)                                                                                         \
-  X(RSUBRK)                                                                                        \
-  X(MULRK) X(DIVRK) X(JLTR) X(JLER) X(JGTR) X(JGER) X(JEQR) X(JNER) X(ADDRD) X(SUBRD) X(MULRD)     \
-      X(DIVRD) X(MOV) X(LDI) X(LDK) X(LDF) X(GETG) X(SETG) X(REFL) X(REFEL) X(REFFLD) X(LDEL)      \
-          X(STEL) X(LDFLD) X(STFLD) X(CPYB) X(LD) X(ST) X(ADD) X(SUB) X(MUL) X(DIV) X(MOD) X(ADDI) \
-              X(ADD32) X(SUB32) X(ADDI32) X(MULI) X(DIVI) X(MODI) X(AND) X(OR) X(LNOT) X(EQ) X(NE) \
-                  X(LT) X(LE) X(GT) X(GE) X(ADDR) X(SUBR) X(MULR) X(DIVR) X(NEGR) X(EQR) X(NER)    \
-                      X(LTR) X(LER) X(GTR) X(GER) X(I2R) X(TODBL) X(SLEN) X(SCHAR) X(JMP) X(JT)    \
-                          X(JF) X(JLT) X(JLE) X(JGT) X(JGE) X(JEQ) X(JNE) X(FORINC) X(FORDEC)      \
-                              X(CALL) X(RET)
+#define KV_HOT_OPCODES(X)                                                                        \
+  X(ADDRK)                                                                                       \
+  X(SUBRK) X(RSUBRK) X(MULRK) X(DIVRK) X(JLTR) X(JLER) X(JGTR) X(JGER) X(JEQR) X(JNER) X(ADDRD)  \
+      X(SUBRD) X(MULRD) X(DIVRD) X(MOV) X(LDI) X(LDK) X(LDF) X(GETG) X(SETG) X(REFL) X(REFEL)    \
+          X(REFFLD) X(LDEL) X(STEL) X(LDFLD) X(STFLD) X(CPYB) X(LD) X(ST) X(ADD) X(SUB) X(MUL)   \
+              X(DIV) X(MOD) X(ADDI) X(ADD32) X(SUB32) X(ADDI32) X(MULI) X(DIVI) X(MODI) X(AND)   \
+                  X(OR) X(LNOT) X(EQ) X(NE) X(LT) X(LE) X(GT) X(GE) X(ADDR) X(SUBR) X(MULR)      \
+                      X(DIVR) X(NEGR) X(EQR) X(NER) X(LTR) X(LER) X(GTR) X(GER) X(I2R) X(TODBL)  \
+                          X(SLEN) X(SCHAR) X(JMP) X(JT) X(JF) X(JLT) X(JLE) X(JGT) X(JGE) X(JEQ) \
+                              X(JNE) X(FORINC) X(FORDEC) X(CALL) X(RET)
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
@@ -215,10 +213,7 @@ TRunOutcome TVM::Run() {
 void TVM::Execute() {
   const TInstr* code = frames_.back().routine->code.data();
   const TInstr* pc = code;
-  // The instruction being run is always the one before pc: a variable of its own would live
-  // on the stack (the error handlers below read it), and every handler would load it from
-  // there first.
-#define in (pc - 1)
+  const TInstr* in = pc;
   TSlot* R = frames_.back().base;
   TSlot* const G = stack_.get();
   const auto& layouts = module_.layouts;
@@ -234,7 +229,7 @@ void TVM::Execute() {
     L_##name
 #define NEXT                                     \
   do {                                           \
-    ++pc;                                        \
+    in = pc++;                                   \
     goto* dispatch[static_cast<size_t>(in->op)]; \
   } while (false)
 #else
@@ -253,17 +248,16 @@ void TVM::Execute() {
 #define CHECK_STOP                                        \
   if (stop->load(std::memory_order_relaxed)) [[unlikely]] \
   Fatal(limits_.stopMessage)
-#define JUMP                             \
-  do {                                   \
-    const TInstr* target = code + in->c; \
-    if (target <= in) CHECK_STOP;        \
-    pc = target;                         \
+#define JUMP                  \
+  do {                        \
+    pc = code + in->c;        \
+    if (pc <= in) CHECK_STOP; \
   } while (false)
 
   for (;;) {
     try {
       for (;;) {
-        ++pc;
+        in = pc++;
 #if defined(__GNUC__)
       L_SWITCH:
 #endif
@@ -854,7 +848,6 @@ void TVM::Execute() {
 #undef CHECK_STOP
 #undef KV_HOT
 #undef NEXT
-#undef in
   (void)layouts;
 }
 
