@@ -194,16 +194,16 @@ TRunOutcome TVM::Run() {
 // The opcodes whose handlers dispatch the next instruction themselves (NEXT): with GCC and
 // Clang each of them ends in an indirect jump of its own through a table of labels, which
 // predicts far better than the one jump of the switch; the others go back through the switch.
+// clang-format off
 #define KV_HOT_OPCODES(X)                                                                        \
-  X(ADDRK)                                                                                       \
-  X(SUBRK) X(RSUBRK) X(MULRK) X(DIVRK) X(JLTR) X(JLER) X(JGTR) X(JGER) X(JEQR) X(JNER) X(ADDRD)  \
-      X(SUBRD) X(MULRD) X(DIVRD) X(MOV) X(LDI) X(LDK) X(LDF) X(GETG) X(SETG) X(REFL) X(REFEL)    \
-          X(REFFLD) X(LDEL) X(STEL) X(LDFLD) X(STFLD) X(CPYB) X(LD) X(ST) X(ADD) X(SUB) X(MUL)   \
-              X(DIV) X(MOD) X(ADDI) X(ADD32) X(SUB32) X(ADDI32) X(MULI) X(DIVI) X(MODI) X(AND)   \
-                  X(OR) X(LNOT) X(EQ) X(NE) X(LT) X(LE) X(GT) X(GE) X(ADDR) X(SUBR) X(MULR)      \
-                      X(DIVR) X(NEGR) X(EQR) X(NER) X(LTR) X(LER) X(GTR) X(GER) X(I2R) X(TODBL)  \
-                          X(SLEN) X(SCHAR) X(JMP) X(JT) X(JF) X(JLT) X(JLE) X(JGT) X(JGE) X(JEQ) \
-                              X(JNE) X(FORINC) X(FORDEC) X(CALL) X(RET)
+  X(ADDRK) X(SUBRK) X(RSUBRK) X(MULRK) X(DIVRK) X(JLTR) X(JLER) X(JGTR) X(JGER) X(JEQR)          \
+  X(JNER) X(ADDRD) X(SUBRD) X(MULRD) X(DIVRD) X(MOV) X(LDI) X(LDK) X(LDF) X(GETG) X(SETG)        \
+  X(REFL) X(REFEL) X(REFFLD) X(LDEL) X(STEL) X(LDFLD) X(STFLD) X(CPYB) X(LD) X(ST) X(ADD)        \
+  X(SUB) X(MUL) X(DIV) X(MOD) X(ADDI) X(ADD32) X(SUB32) X(ADDI32) X(MULI) X(DIVI) X(MODI)        \
+  X(AND) X(OR) X(LNOT) X(EQ) X(NE) X(LT) X(LE) X(GT) X(GE) X(ADDR) X(SUBR) X(MULR) X(DIVR)       \
+  X(NEGR) X(EQR) X(NER) X(LTR) X(LER) X(GTR) X(GER) X(I2R) X(TODBL) X(SLEN) X(SCHAR) X(JMP)      \
+  X(JT) X(JF) X(JLT) X(JLE) X(JGT) X(JGE) X(JEQ) X(JNE) X(FORINC) X(FORDEC) X(CALL) X(RET)
+// clang-format on
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
