@@ -50,14 +50,15 @@ const char* const kStringConcatLua =
     "return #s";
 
 void RunPascal(benchmark::State& state, const char* source) {
-  TCompileResult c = Compile(source, TCompileOptions());
+  TCompileOptions options;
+  options.lineHooks = false;  // as the embedding program compiles (its time limit is a flag)
+  TCompileResult c = Compile(source, options);
   if (!c.ok) {
     state.SkipWithError(c.message.c_str());
     return;
   }
   TExecutor x;
   x.Load(c.bytecode, c.debugInfo);
-  x.SetLineHook([](int) {});  // the embedding program always installs one
   for (auto _ : state) {
     if (!x.Run()) state.SkipWithError(x.ErrorDescription().c_str());
   }

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 #include <fmt/printf.h>
 
@@ -17,7 +21,6 @@
 #include "persist/Cp1251.h"
 #include "persist/Exception.h"
 #include "persist/SecureRandom.h"
-#include "platform/Platform.h"
 
 namespace kv {
 
@@ -34,6 +37,38 @@ constexpr const char* kHostDeclarations[] = {
     "function Power(const Base, Exponent: Extended): Extended;",
     "function Exp(x: Extended): Extended;",
     "function Ln(x: Extended): Extended;",
+};
+
+// Sets a flag once a time has passed since its construction, from a thread of its own that
+// sleeps until then (or until the destructor wakes it): the run only reads the flag, so the
+// limit costs it one load per call and backward jump instead of a clock reading per line.
+class TWatchdog {
+ public:
+  explicit TWatchdog(std::chrono::milliseconds limit)
+      : thread_([this, limit] {
+          std::unique_lock<std::mutex> lock(mutex_);
+          if (!wake_.wait_for(lock, limit, [this] { return done_; }))
+            expired_.store(true, std::memory_order_relaxed);
+        }) {}
+  ~TWatchdog() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+  TWatchdog(const TWatchdog&) = delete;
+  TWatchdog& operator=(const TWatchdog&) = delete;
+
+  const std::atomic<bool>& Expired() const { return expired_; }
+
+ private:
+  std::atomic<bool> expired_{false};
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool done_ = false;
+  std::thread thread_;  // last: starts once the members it uses exist
 };
 
 // The script language reports floating-point faults as errors rather than computing with
@@ -137,6 +172,7 @@ std::unique_ptr<TkvCompiledScript> TkvPascalScriptVM::Compile(const TStrings& sc
   }
   pascal::TCompileOptions options;
   options.unitHook = SystemUnit;
+  options.lineHooks = false;  // the time limit is the watchdog's flag
   pascal::TCompileResult result = pascal::Compile(text, options);
   if (!result.ok) {
     const std::string message = result.message.empty() ? "<unknown error>" : result.message;
@@ -160,15 +196,16 @@ void TkvPascalScriptVM::Run(const TkvCompiledScript& compiled, TkvVarList& vars)
   } catch (const pascal::EBadBytecode&) {
     throw Exception("Can't load compiled bytecode.");
   }
-  // The limit is checked from inside the run, before each line: a single long line (one slow
-  // library call) is not interrupted.
-  const uint32_t start = Platform::TickCount();
-  const uint32_t limit = TimeLimit();
-  executor.SetLineHook([start, limit](int /*line*/) {
-    if (static_cast<uint32_t>(Platform::TickCount() - start) > limit)
-      throw Exception(std::string(ResStr(ModelStr::ScriptTimeLimit)));
-  });
-  if (!executor.Run())
+  // The run looks at the watchdog's flag on calls and backward jumps: a single long step (one
+  // slow library call) is not interrupted, but no loop or recursion outlives the limit by more
+  // than one of its steps.
+  TWatchdog watchdog{std::chrono::milliseconds(TimeLimit())};
+  pascal::TRunLimits limits;
+  limits.stop = &watchdog.Expired();
+  limits.stopMessage = std::string(ResStr(ModelStr::ScriptTimeLimit));
+  executor.SetLimits(limits);
+  const bool ran = executor.Run();
+  if (!ran)
     throw Exception(
         fmt::sprintf(std::string(ResStr(ModelStr::ScriptRunError)), executor.ErrorDescription()));
 

@@ -15,7 +15,7 @@
 // random source. Any other unit fails with "Unit "%s" not found."; a compile error fails with
 // resource string 65098 "Ошибка компиляции сценария:\r\n%s" around the compiler's message.
 //
-// Run gives the script TimeLimit() ms (5000) of run time, checked before every source line, and
+// Run gives the script TimeLimit() ms (5000) of run time, checked on calls and backward jumps, and
 // fails with resource string 65099 "Ошибка выполнения сценария:\r\n%s" around the engine's
 // description of a run-time error ("Line N: text"); the time limit's text is resource string
 // 65100. After a run, integers (every integer kind), reals and strings (a Char as a string of

@@ -64,8 +64,11 @@ class TkvVar : public TVersionedObjectEx, public IBagStorable {
   double double_value_ = 0;
 };
 
-// The text of a real with at most `decimalDigits` fraction digits (clamped to 0 .. 20) as
-// AsText writes it (there with 3): the script's FloatToString uses it too.
+// The text of a real as the format pattern "0.###" (with `decimalDigits` #, clamped to 0 .. 20)
+// writes it, as AsText does (with 3) and the script's FloatToString: the integer part in full
+// up to 18 digits, rounded half away from zero on the value's 18 significant decimal digits
+// (1,0005, stored as 1,000499999..., gives "1"), no trailing zeros, no "-0"; from 19 integer
+// digits on the general form with 15 significant digits ("1E18", "1,5E20").
 AnsiString FormatScriptReal(double value, int decimalDigits);
 
 }  // namespace kv

@@ -67,19 +67,20 @@ TEST_F(ScriptEngineTest, BooleanOnlyGlobalYieldsNothing) {
 }
 
 TEST_F(ScriptEngineTest, HostFunctions) {
-  EXPECT_EQ((std::vector<std::string>{"r1=i:3", "r2=i:-3", "r3=i:0", "r4=i:1", "r5=i:-1", "f1=s:2",
-                                      "f2=s:3,14", "f3=s:0,1", "f4=s:3", "f5=s:-0,125", "p=d:1024",
-                                      "q=d:0,5", "z=d:1", "ex=d:2,718", "l=d:2", "m=s:OK"}),
-            RunScript({"var r1, r2, r3, r4, r5: Int64; f1, f2, f3, f4, f5: String;",
-                       "  p, q, z, ex, l: Extended; m: String;", "begin",
-                       "  r1 := Round(2.5); r2 := Round(-2.5); r3 := Round(0);",
-                       "  r4 := Round(1.4999); r5 := Round(-0.5000001);",
-                       "  f1 := FloatToString(2, 0); f2 := FloatToString(3.14159, 2);",
-                       "  f3 := FloatToString(0.1, 25); f4 := FloatToString(2.5, -1);",
-                       "  f5 := FloatToString(-0.125, 3);",
-                       "  p := Power(2, 10); q := Power(4, -0.5); z := Power(0, 0);",
-                       "  ex := Exp(1); l := Ln(Exp(2));",
-                       "  try Error('boom') except m := 'OK' end;", "end."}));
+  EXPECT_EQ(
+      (std::vector<std::string>{"r1=i:3", "r2=i:-3", "r3=i:0", "r4=i:1", "r5=i:-1", "f1=s:2",
+                                "f2=s:3,14", "f3=s:0,100000000000000006", "f4=s:3", "f5=s:-0,125",
+                                "p=d:1024", "q=d:0,5", "z=d:1", "ex=d:2,718", "l=d:2", "m=s:OK"}),
+      RunScript({"var r1, r2, r3, r4, r5: Int64; f1, f2, f3, f4, f5: String;",
+                 "  p, q, z, ex, l: Extended; m: String;", "begin",
+                 "  r1 := Round(2.5); r2 := Round(-2.5); r3 := Round(0);",
+                 "  r4 := Round(1.4999); r5 := Round(-0.5000001);",
+                 "  f1 := FloatToString(2, 0); f2 := FloatToString(3.14159, 2);",
+                 "  f3 := FloatToString(0.1, 25); f4 := FloatToString(2.5, -1);",
+                 "  f5 := FloatToString(-0.125, 3);",
+                 "  p := Power(2, 10); q := Power(4, -0.5); z := Power(0, 0);",
+                 "  ex := Exp(1); l := Ln(Exp(2));", "  try Error('boom') except m := 'OK' end;",
+                 "end."}));
 }
 
 TEST_F(ScriptEngineTest, RandomBelowTwoIsZeroWithoutDrawing) {

@@ -19,15 +19,40 @@ std::unique_ptr<TkvVar> Var(const AnsiString& name, double value) {
   return var;
 }
 
+// A real's text follows the "0.###" pattern: the integer part in full up to 18 digits, the
+// rounding to three decimals on the stored Double's 18 significant digits (so 1,0005, stored as
+// 1,000499999..., rounds down, and 0,1245, whose 18 digits are 0,124500000000000000, rounds
+// up), no trailing zeros, no "-0", the exponent form from 19 integer digits on.
 TEST(ScriptVarTest, AsText) {
   struct Case {
     double value;
     const char* text;
   };
   const Case reals[] = {
-      {2.5, "2,5"},   {3.0, "3"},        {1.23456, "1,235"}, {0.1 + 0.2, "0,3"},
-      {-2.0, "-2"},   {0.0005, "0,001"}, {-0.0004, "0"},     {-1234567.8915, "-1234567,892"},
-      {1e20, "1E20"}, {0.0, "0"},
+      {2.5, "2,5"},
+      {3.0, "3"},
+      {1.23456, "1,235"},
+      {0.1 + 0.2, "0,3"},
+      {-2.0, "-2"},
+      {0.0, "0"},
+      {0.0005, "0,001"},
+      {-0.0004, "0"},
+      {-0.0005, "-0,001"},
+      {1.0005, "1"},
+      {1234567.8915, "1234567,891"},
+      {-1234567.8915, "-1234567,891"},
+      {0.1245, "0,125"},
+      {2.0005, "2,001"},
+      {0.9995, "1"},
+      {999.9996, "1000"},
+      {1.0 / 3, "0,333"},
+      {1e15, "1000000000000000"},
+      {1e17, "100000000000000000"},
+      {123456789012345678.0, "123456789012345680"},
+      {1e18, "1E18"},
+      {1.5e20, "1,5E20"},
+      {-1e20, "-1E20"},
+      {1e-10, "0"},
   };
   for (const Case& c : reals) EXPECT_EQ(c.text, Var("x", c.value)->AsText()) << c.value;
 
@@ -38,6 +63,29 @@ TEST(ScriptVarTest, AsText) {
   EXPECT_EQ("42", var.AsText());
   var.SetString(Ansi("a,b $(x)"));
   EXPECT_EQ(Ansi("a,b $(x)"), var.AsText());
+}
+
+// FloatToString(Value, DecimalDigits) writes the same pattern with its own number of #.
+TEST(ScriptVarTest, FormatScriptRealTakesItsDigits) {
+  struct Case {
+    double value;
+    int digits;
+    const char* text;
+  };
+  const Case cases[] = {
+      {3.14159, 2, "3,14"},
+      {3.14159, 0, "3"},
+      {2.5, 0, "3"},
+      {-2.5, 0, "-3"},
+      {0.125, 2, "0,13"},
+      {1.0 / 3, 20, "0,333333333333333315"},
+      {1e15, 2, "1000000000000000"},
+      {0.05, -1, "0"},
+      {1.0005, 3, "1"},
+      {1.00049, 25, "1,0004900000000001"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.text, FormatScriptReal(c.value, c.digits)) << c.value << " " << c.digits;
 }
 
 TEST(ScriptVarTest, EachSetterKeepsOnlyItsValue) {

@@ -128,7 +128,7 @@ int TCodeGenerator::Emit(TOpcode op, int a, int b, int c, int x) {
 }
 
 void TCodeGenerator::EmitLine() {
-  if (lineMark_ == line_) return;
+  if (!lineHooks_ || lineMark_ == line_) return;
   Emit(TOpcode::LINE);
   lineMark_ = line_;
 }
@@ -209,8 +209,9 @@ void TCodeGenerator::LoadInt(int dst, int64_t value) {
     Emit(TOpcode::LDK, dst, IntConst(value));
 }
 
-void GenerateCode(TProgram& program, TSema& sema, TModule& module, TDebugInfo& debug) {
-  TCodeGenerator(sema, module, debug).Program(program);
+void GenerateCode(TProgram& program, TSema& sema, TModule& module, TDebugInfo& debug,
+                  bool lineHooks) {
+  TCodeGenerator(sema, module, debug, lineHooks).Program(program);
 }
 
 }  // namespace kv::pascal

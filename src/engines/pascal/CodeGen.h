@@ -15,6 +15,8 @@
 
 namespace kv::pascal {
 
-void GenerateCode(TProgram& program, TSema& sema, TModule& module, TDebugInfo& debug);
+// Without lineHooks no LINE instruction is emitted: a line hook is then never called.
+void GenerateCode(TProgram& program, TSema& sema, TModule& module, TDebugInfo& debug,
+                  bool lineHooks = true);
 
 }  // namespace kv::pascal

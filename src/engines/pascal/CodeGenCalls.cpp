@@ -89,6 +89,10 @@ void TCodeGenerator::StoreThrough(int ref, TExpr& expr, const TType* type) {
 
 void TCodeGenerator::AssignRegister(int reg, TExpr& expr, const TType* type) {
   TSlotKind kind = SlotKindOf(type);
+  if (kind == TSlotKind::Block && IsVariable(expr)) {
+    Emit(TOpcode::CPYB, reg, BlockOf(expr));
+    return;
+  }
   if (IsManaged(kind)) {
     int value = Alloc();
     Into(expr, value);

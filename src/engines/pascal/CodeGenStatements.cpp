@@ -54,8 +54,13 @@ void TCodeGenerator::CondJump(TExpr& expr, bool when, std::vector<int>& jumps) {
     }
     return;
   }
-  if (expr.kind == TExprKind::Binary && !expr.isConst && IsOrdinal(expr.args[0]->type) &&
-      IsOrdinal(expr.args[1]->type)) {
+  const bool ordinals = expr.kind == TExprKind::Binary && !expr.isConst &&
+                        IsOrdinal(expr.args[0]->type) && IsOrdinal(expr.args[1]->type);
+  // Reals are never NaN here (every operation that would make one fails), so the negation of
+  // a comparison is the opposite comparison for them too.
+  const bool reals = expr.kind == TExprKind::Binary && !expr.isConst &&
+                     IsReal(expr.args[0]->type) && IsReal(expr.args[1]->type);
+  if (ordinals || reals) {
     TOp op = expr.op;
     if (!when) {
       switch (op) {
@@ -70,12 +75,12 @@ void TCodeGenerator::CondJump(TExpr& expr, bool when, std::vector<int>& jumps) {
     }
     TOpcode jop = TOpcode::NOP;
     switch (op) {
-      case TOp::Eq: jop = TOpcode::JEQ; break;
-      case TOp::Ne: jop = TOpcode::JNE; break;
-      case TOp::Lt: jop = TOpcode::JLT; break;
-      case TOp::Ge: jop = TOpcode::JGE; break;
-      case TOp::Gt: jop = TOpcode::JGT; break;
-      case TOp::Le: jop = TOpcode::JLE; break;
+      case TOp::Eq: jop = reals ? TOpcode::JEQR : TOpcode::JEQ; break;
+      case TOp::Ne: jop = reals ? TOpcode::JNER : TOpcode::JNE; break;
+      case TOp::Lt: jop = reals ? TOpcode::JLTR : TOpcode::JLT; break;
+      case TOp::Ge: jop = reals ? TOpcode::JGER : TOpcode::JGE; break;
+      case TOp::Gt: jop = reals ? TOpcode::JGTR : TOpcode::JGT; break;
+      case TOp::Le: jop = reals ? TOpcode::JLER : TOpcode::JLE; break;
       default: break;
     }
     if (jop != TOpcode::NOP) {
@@ -254,6 +259,28 @@ void TCodeGenerator::Assign(TStmt& stmt) {
   }
   // Evaluate the value before the reference: a call in it may resize an array.
   TSlotKind kind = SlotKindOf(target.type);
+  if (kind == TSlotKind::Block && IsVariable(value) && !HasCall(target)) {
+    // A static array or record is copied into the target's block in place: the source block
+    // stays valid while the target is found, as finding it calls nothing.
+    int from = BlockOf(value);
+    int to = BlockOf(target);
+    Emit(TOpcode::CPYB, to, from);
+    return;
+  }
+  if (!IsManaged(kind) && (target.kind == TExprKind::Index || target.kind == TExprKind::Field) &&
+      target.base->type->base != TBaseType::String) {
+    int result = Alloc();
+    Into(value, result);
+    StoreConvert(result, value, target.type);
+    int block = BlockOf(*target.base);
+    if (target.kind == TExprKind::Field) {
+      Emit(TOpcode::STFLD, block, target.fieldIndex, result);
+    } else {
+      int index = Index(*target.base->type, *target.args[0]);
+      Emit(TOpcode::STEL, block, index, result);
+    }
+    return;
+  }
   int result = Alloc();
   Into(value, result);
   if (!IsManaged(kind)) StoreConvert(result, value, target.type);

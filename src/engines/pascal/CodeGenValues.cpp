@@ -49,14 +49,25 @@ int TCodeGenerator::Ref(TExpr& expr) {
 
 int TCodeGenerator::Index(const TType& array, TExpr& index) {
   int64_t low = array.base == TBaseType::StaticArray ? array.low : 0;
-  TRegValue value = Value(index);
-  if (low == 0) return value.reg;
+  // a[i + 1], a[i - 1]: the constant joins the lower bound in one ADDI (an index that wraps
+  // and one that does not are both out of range).
+  TExpr* inner = &index;
+  int64_t offset = -low;
+  if (index.kind == TExprKind::Binary && !index.isConst &&
+      (index.op == TOp::Add || index.op == TOp::Sub) && IsInteger(index.args[0]->type) &&
+      index.args[1]->isConst && index.args[1]->value.kind == TKind::Int &&
+      FitsI16(index.args[1]->value.i) && FitsI16(low)) {
+    offset += index.op == TOp::Add ? index.args[1]->value.i : -index.args[1]->value.i;
+    inner = index.args[0].get();
+  }
+  TRegValue value = Value(*inner);
+  if (offset == 0) return value.reg;
   int temp = Alloc();
-  if (FitsI16(-low)) {
-    Emit(TOpcode::ADDI, temp, value.reg, static_cast<uint16_t>(static_cast<int16_t>(-low)));
+  if (FitsI16(offset)) {
+    Emit(TOpcode::ADDI, temp, value.reg, static_cast<uint16_t>(static_cast<int16_t>(offset)));
   } else {
     int lowReg = Alloc();
-    LoadInt(lowReg, low);
+    LoadInt(lowReg, -offset);
     Emit(TOpcode::SUB, temp, value.reg, lowReg);
   }
   return temp;
@@ -72,12 +83,45 @@ int TCodeGenerator::BlockOf(TExpr& expr) {
       TRegValue value = Value(expr);
       return value.reg;
     }
+    if (expr.kind == TExprKind::Index && expr.base->type->base != TBaseType::String) {
+      int block = BlockOf(*expr.base);
+      int index = Index(*expr.base->type, *expr.args[0]);
+      int result = Alloc();
+      Emit(TOpcode::LDEL, result, block, index);
+      return result;
+    }
+    if (expr.kind == TExprKind::Field) {
+      int block = BlockOf(*expr.base);
+      int result = Alloc();
+      Emit(TOpcode::LDFLD, result, block, expr.fieldIndex);
+      return result;
+    }
     int result = Ref(expr);
     Emit(TOpcode::LD, result, result);
     return result;
   }
   TRegValue value = Value(expr);  // a function result: owned, lives until the statement ends
   return value.reg;
+}
+
+bool TCodeGenerator::IsVariable(const TExpr& expr) {
+  if (expr.isConst) return false;
+  switch (expr.kind) {
+    case TExprKind::Name: return expr.symbol && expr.symbol->kind == TSymKind::Var;
+    case TExprKind::Index:
+    case TExprKind::Field: return expr.base && IsVariable(*expr.base);
+    default: return false;
+  }
+}
+
+bool TCodeGenerator::HasCall(const TExpr& expr) {
+  if (expr.kind == TExprKind::Call) return true;
+  if (expr.base && HasCall(*expr.base)) return true;
+  for (const auto& arg : expr.args)
+    if (arg && HasCall(*arg)) return true;
+  for (const auto& range : expr.elements)
+    if ((range.low && HasCall(*range.low)) || (range.high && HasCall(*range.high))) return true;
+  return false;
 }
 
 void TCodeGenerator::Free(const TRegValue& value, const TType* type) {
@@ -87,12 +131,14 @@ void TCodeGenerator::Free(const TRegValue& value, const TType* type) {
 
 void TCodeGenerator::Into(TExpr& expr, int dst) {
   TRegValue value = Value(expr, dst);
-  if (value.reg == dst) return;
   TSlotKind kind = KindOf(expr);
-  if (!IsManaged(kind) || value.owned)
-    Emit(TOpcode::MOV, dst, value.reg);
-  else
+  // A variable, element or field loaded straight into dst is borrowed (LD copies the pointer):
+  // it still needs its own copy, or the two holders would share one string, set or block.
+  if (IsManaged(kind) && !value.owned) {
     Emit(TOpcode::COPY, dst, value.reg, 0, static_cast<int>(kind));
+    return;
+  }
+  if (value.reg != dst) Emit(TOpcode::MOV, dst, value.reg);
 }
 
 TRegValue TCodeGenerator::Const(const TExpr& expr, int dst) {
@@ -170,15 +216,17 @@ TRegValue TCodeGenerator::ValueInner(TExpr& expr, int dst) {
         Free(text, expr.base->type);
         return {result, false};
       }
-      int ref = Ref(expr);
+      // The result register first: it is then the lowest one, and needs no move.
       int result = dst >= 0 ? dst : Alloc();
-      Emit(TOpcode::LD, result, ref);
+      int block = BlockOf(*expr.base);
+      int index = Index(*expr.base->type, *expr.args[0]);
+      Emit(TOpcode::LDEL, result, block, index);
       return {result, false};
     }
     case TExprKind::Field: {
-      int ref = Ref(expr);
       int result = dst >= 0 ? dst : Alloc();
-      Emit(TOpcode::LD, result, ref);
+      int block = BlockOf(*expr.base);
+      Emit(TOpcode::LDFLD, result, block, expr.fieldIndex);
       return {result, false};
     }
     case TExprKind::Convert: return Conversion(expr, dst);
@@ -285,12 +333,30 @@ bool TCodeGenerator::Fits(const TExpr& expr, const TType* type) {
   return IsOrdinal(source) && source->low >= type->low && source->high <= type->high;
 }
 
+void TCodeGenerator::ToDouble(int reg) {
+  // Real arithmetic that has just computed reg rounds its own result (when nothing jumps to the
+  // TODBL, which is then never needed on its own).
+  if (!output_->code.empty() && lastTarget_ < Here()) {
+    TInstr& last = output_->code.back();
+    if (last.a == reg) {
+      switch (last.op) {
+        case TOpcode::ADDR: last.op = TOpcode::ADDRD; return;
+        case TOpcode::SUBR: last.op = TOpcode::SUBRD; return;
+        case TOpcode::MULR: last.op = TOpcode::MULRD; return;
+        case TOpcode::DIVR: last.op = TOpcode::DIVRD; return;
+        default: break;
+      }
+    }
+  }
+  Emit(TOpcode::TODBL, reg, reg);
+}
+
 void TCodeGenerator::StoreConvert(int reg, const TExpr& expr, const TType* type) {
   if (Fits(expr, type)) return;
   if (type->base == TBaseType::Single)
     Emit(TOpcode::TOSGL, reg, reg);
   else if (type->base == TBaseType::Double)
-    Emit(TOpcode::TODBL, reg, reg);
+    ToDouble(reg);
   else if (IsOrdinal(type))
     Narrow(reg, type);
 }
@@ -357,6 +423,30 @@ TRegValue TCodeGenerator::Binary(TExpr& expr, int dst) {
       Emit(op, result, left.reg, static_cast<uint16_t>(static_cast<int16_t>(immediate)));
       return {result, false};
     }
+  }
+  // Real arithmetic with a constant operand reads the constant from the table: "x * 0.5",
+  // "1.0 + x" (the operands swapped where the order does not matter), "1 - x".
+  auto realConst = [](const TExpr& e) {
+    return e.isConst && IsReal(e.type) &&
+           (e.value.kind == TKind::Real || e.value.kind == TKind::Int);
+  };
+  auto realValue = [](const TExpr& e) {
+    return e.value.kind == TKind::Real ? e.value.r : static_cast<long double>(e.value.i);
+  };
+  const bool realArithmetic = IsReal(expr.type) && (expr.op == TOp::Add || expr.op == TOp::Sub ||
+                                                    expr.op == TOp::Mul || expr.op == TOp::RDiv);
+  if (realArithmetic && (realConst(rhs) || (realConst(lhs) && expr.op != TOp::RDiv))) {
+    const bool constRight = realConst(rhs);
+    TExpr& operand = constRight ? lhs : rhs;
+    const int k = RealConst(realValue(constRight ? rhs : lhs));
+    TRegValue value = Value(operand);
+    int result = scalarTarget(value);
+    TOpcode op = expr.op == TOp::Add   ? TOpcode::ADDRK
+                 : expr.op == TOp::Mul ? TOpcode::MULRK
+                 : expr.op == TOp::Sub ? (constRight ? TOpcode::SUBRK : TOpcode::RSUBRK)
+                                       : TOpcode::DIVRK;
+    Emit(op, result, value.reg, k);
+    return {result, false};
   }
   TRegValue left = Value(lhs);
   TRegValue right = Value(rhs);

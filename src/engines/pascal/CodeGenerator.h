@@ -24,8 +24,8 @@ struct TRegValue {
 
 class TCodeGenerator {
  public:
-  TCodeGenerator(TSema& sema, TModule& module, TDebugInfo& debug)
-      : sema_(sema), module_(module), debug_(debug) {}
+  TCodeGenerator(TSema& sema, TModule& module, TDebugInfo& debug, bool lineHooks)
+      : sema_(sema), module_(module), debug_(debug), lineHooks_(lineHooks) {}
 
   // Generates every routine of the analysed program and fills the module and debug tables.
   void Program(TProgram& program);
@@ -73,6 +73,10 @@ class TCodeGenerator {
   int Index(const TType& array, TExpr& index);
   // A register holding the (borrowed) block pointer of an array or record value.
   int BlockOf(TExpr& expr);
+  // A variable, element or field (not a constant or a call): BlockOf borrows its own block.
+  static bool IsVariable(const TExpr& expr);
+  // Whether computing the expression may call a routine (which could resize an array).
+  static bool HasCall(const TExpr& expr);
   void Free(const TRegValue& value, const TType* type);
   // Puts an owned value of the expression into the dead register dst.
   void Into(TExpr& expr, int dst);
@@ -85,6 +89,8 @@ class TCodeGenerator {
   // Whether a value of the expression is already within the range of the type (no cut needed
   // on store).
   static bool Fits(const TExpr& expr, const TType* type);
+  // Rounds a real register to Double (TODBL, or the Double form of the arithmetic before it).
+  void ToDouble(int reg);
   // Prepares a scalar register for storing into a variable of the type.
   void StoreConvert(int reg, const TExpr& expr, const TType* type);
   TRegValue Unary(TExpr& expr, int dst);
@@ -159,6 +165,7 @@ class TCodeGenerator {
   TSema& sema_;
   TModule& module_;
   TDebugInfo& debug_;
+  bool lineHooks_;
   TRoutineSym* routine_ = nullptr;
   TRoutine* output_ = nullptr;
   std::vector<int32_t>* lines_ = nullptr;

@@ -15,7 +15,7 @@ TCompileResult Compile(const AnsiString& source, const TCompileOptions& options)
     sema.Analyse(*program);
     TModule module;
     TDebugInfo debug;
-    GenerateCode(*program, sema, module, debug);
+    GenerateCode(*program, sema, module, debug, options.lineHooks);
     result.bytecode = WriteModule(module);
     result.debugInfo = WriteDebugInfo(debug);
     result.ok = true;

@@ -18,6 +18,9 @@ namespace kv::pascal {
 
 struct TCompileOptions {
   TUnitHook unitHook;  // null: only the system unit exists, with no host functions
+  // False: the bytecode has no LINE instructions, so a run never calls its line hook (and runs
+  // faster); for an embedding that limits run time with the stop flag of TRunLimits instead.
+  bool lineHooks = true;
 };
 
 struct TCompileResult {

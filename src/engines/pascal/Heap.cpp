@@ -1,5 +1,7 @@
 #include "engines/pascal/Heap.h"
 
+#include <algorithm>
+
 #include <fmt/printf.h>
 
 namespace kv::pascal {
@@ -212,6 +214,33 @@ TSlot THeap::Copy(TSlotKind kind, TSlot value) {
     case TSlotKind::Ref: out = value; break;
   }
   return out;
+}
+
+void THeap::CopyInto(THeapBlock* to, const THeapBlock* from) {
+  if (to == from) return;
+  const TLayout& l = layouts_[static_cast<size_t>(from->layout)];
+  const size_t n = from->slots.size();
+  if (l.isArray && !IsManaged(l.kinds[0])) {
+    std::copy(from->slots.begin(), from->slots.end(), to->slots.begin());
+    return;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const TSlotKind kind = ElementKind(l, i);
+    TSlot& slot = to->slots[i];
+    switch (kind) {
+      case TSlotKind::Scalar:
+      case TSlotKind::Ref: slot = from->slots[i]; break;
+      case TSlotKind::Block: CopyInto(slot.b, from->slots[i].b); break;
+      default: {
+        // Copied before the old value is freed: either may fail on the memory limit, and the
+        // slot must hold a valid value whenever that happens.
+        TSlot fresh = Copy(kind, from->slots[i]);
+        Free(kind, slot);
+        slot = fresh;
+        break;
+      }
+    }
+  }
 }
 
 void THeap::Clear() {

@@ -88,6 +88,10 @@ class THeap {
   void Free(TSlotKind kind, TSlot value);
   // A copy of what a slot holds: new strings, sets and blocks; dynamic arrays are shared.
   TSlot Copy(TSlotKind kind, TSlot value);
+  // Assignment of a static array or record in place: the block `to` (of the same layout as
+  // `from`) gets a copy of every element, nested blocks copied in place too, what it held
+  // before freed. Copying a block onto itself does nothing.
+  void CopyInto(THeapBlock* to, const THeapBlock* from);
   // Charges (or with a negative delta releases) bytes to an object, e.g. after a string grew.
   void Recharge(THeapObject* object, size_t bytes);
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <iterator>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -97,26 +98,29 @@ AnsiString RealText(long double v, char conv, int precision) {
 
 AnsiString FormatFloat(long double value) {
   double d = static_cast<double>(value);
+  if (std::isnan(d)) return "NAN";
+  if (std::isinf(d)) return d < 0 ? "-INF" : "INF";
   if (d == 0) return "0";
-  double magnitude = std::fabs(d);
-  if (magnitude >= 1e15 || magnitude < 1e-4) {
-    AnsiString s = fmt::format("{:E}", d);  // 1.234560E+20
-    // shortest mantissa
-    AnsiString shortest = fmt::format("{}", d);
-    size_t e = shortest.find_first_of("eE");
-    AnsiString mantissa = e == AnsiString::npos ? shortest : shortest.substr(0, e);
-    int exponent = 0;
-    if (e != AnsiString::npos) {
-      std::from_chars(shortest.data() + e + 1 + (shortest[e + 1] == '+'),
-                      shortest.data() + shortest.size(), exponent);
-    } else {
-      // fmt chose fixed notation: normalise to one leading digit.
-      return shortest;
-    }
-    (void)s;
-    return fmt::format("{}E{}", mantissa, exponent);
+  // 15 significant digits, d.dddddddddddddde±x, then the trailing zeros dropped.
+  constexpr int kDigits = 15;
+  std::string text = fmt::format("{:.{}e}", std::fabs(d), kDigits - 1);
+  size_t e = text.find('e');
+  std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
+  int exponent = std::stoi(text.substr(e + 1));
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  AnsiString out = d < 0 ? "-" : "";
+  // The general format: fixed while the integer part has at most 15 digits and the value is at
+  // least 0.0001 (after rounding), the exponent form otherwise.
+  if (exponent >= kDigits || exponent < -4) {
+    out += digits[0];
+    if (digits.size() > 1) out += "." + digits.substr(1);
+    return out + "E" + std::to_string(exponent);
   }
-  return fmt::format("{}", d);
+  if (exponent < 0)
+    return out + "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+  auto integer = static_cast<size_t>(exponent) + 1;
+  if (digits.size() <= integer) return out + digits + std::string(integer - digits.size(), '0');
+  return out + digits.substr(0, integer) + "." + digits.substr(integer);
 }
 
 AnsiString FormatText(const AnsiString& format, const std::vector<THostValue>& args) {

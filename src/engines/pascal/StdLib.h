@@ -16,9 +16,10 @@ using TLibraryFunction = void (*)(THostCall& call);
 // no such row.
 TLibraryFunction FindLibraryFunction(const AnsiString& name);
 
-// Text of a real as FloatToStr writes it: the shortest form that reads back as the same Double
-// value, with '.' as decimal separator and an exponent for very large or small values
-// ("0.1", "1E20", "-2.5E-7").
+// Text of a real as FloatToStr writes it: the general format with 15 significant digits, no
+// trailing zeros, '.' as decimal separator, and the exponent form once the integer part would
+// need more than 15 digits or the value is below 0.0001 ("0.333333333333333", "1E15",
+// "-2.5E-7").
 AnsiString FormatFloat(long double value);
 
 // Format with the common directives %d %u %x %s %f %g %e %n %m and %%, with optional

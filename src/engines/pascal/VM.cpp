@@ -35,6 +35,15 @@ inline long double Checked(long double v) {
   return v;
 }
 
+// The result of real arithmetic rounded to Double, with the faults of Checked and TODBL:
+// a NaN before rounding is one after it, and an infinity either way is an overflow.
+inline double ToDouble(long double v) {
+  double d = static_cast<double>(v);
+  if (!std::isfinite(d)) [[unlikely]]
+    RealFault(d);
+  return d;
+}
+
 inline int64_t Add(int64_t a, int64_t b) {
   return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
 }
@@ -182,6 +191,25 @@ TRunOutcome TVM::Run() {
   return out;
 }
 
+// The opcodes whose handlers dispatch the next instruction themselves (NEXT): with GCC and
+// Clang each of them ends in an indirect jump of its own through a table of labels, which
+// predicts far better than the one jump of the switch; the others go back through the switch.
+// clang-format off
+#define KV_HOT_OPCODES(X)                                                                        \
+  X(ADDRK) X(SUBRK) X(RSUBRK) X(MULRK) X(DIVRK) X(JLTR) X(JLER) X(JGTR) X(JGER) X(JEQR)          \
+  X(JNER) X(ADDRD) X(SUBRD) X(MULRD) X(DIVRD) X(MOV) X(LDI) X(LDK) X(LDF) X(GETG) X(SETG)        \
+  X(REFL) X(REFEL) X(REFFLD) X(LDEL) X(STEL) X(LDFLD) X(STFLD) X(CPYB) X(LD) X(ST) X(ADD)        \
+  X(SUB) X(MUL) X(DIV) X(MOD) X(ADDI) X(ADD32) X(SUB32) X(ADDI32) X(MULI) X(DIVI) X(MODI)        \
+  X(AND) X(OR) X(LNOT) X(EQ) X(NE) X(LT) X(LE) X(GT) X(GE) X(ADDR) X(SUBR) X(MULR) X(DIVR)       \
+  X(NEGR) X(EQR) X(NER) X(LTR) X(LER) X(GTR) X(GER) X(I2R) X(TODBL) X(SLEN) X(SCHAR) X(JMP)      \
+  X(JT) X(JF) X(JLT) X(JLE) X(JGT) X(JGE) X(JEQ) X(JNE) X(FORINC) X(FORDEC) X(CALL) X(RET)
+// clang-format on
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"  // labels as values
+#endif
+
 void TVM::Execute() {
   const TInstr* code = frames_.back().routine->code.data();
   const TInstr* pc = code;
@@ -190,17 +218,49 @@ void TVM::Execute() {
   TSlot* const G = stack_.get();
   const auto& layouts = module_.layouts;
 
+#if defined(__GNUC__)
+  const void* dispatch[kOpcodeCount];
+  for (const void*& target : dispatch) target = &&L_SWITCH;
+#define KV_SET_TARGET(name) dispatch[static_cast<size_t>(TOpcode::name)] = &&L_##name;
+  KV_HOT_OPCODES(KV_SET_TARGET)
+#undef KV_SET_TARGET
+#define KV_HOT(name)  \
+  case TOpcode::name: \
+    L_##name
+#define NEXT                                     \
+  do {                                           \
+    in = pc++;                                   \
+    goto* dispatch[static_cast<size_t>(in->op)]; \
+  } while (false)
+#else
+#define KV_HOT(name) case TOpcode::name
+#define NEXT break
+#endif
+
 #define RA R[in->a]
 #define RB R[in->b]
 #define RC R[in->c]
 #define IMM_B static_cast<int64_t>(static_cast<int16_t>(in->b))
 #define IMM_C static_cast<int64_t>(static_cast<int16_t>(in->c))
-#define JUMP pc = code + in->c
+  static const std::atomic<bool> kNever{false};
+  const std::atomic<bool>* const stop = limits_.stop ? limits_.stop : &kNever;
+  // The stop flag is looked at where a run can go on for long: calls and backward jumps.
+#define CHECK_STOP                                        \
+  if (stop->load(std::memory_order_relaxed)) [[unlikely]] \
+  Fatal(limits_.stopMessage)
+#define JUMP                  \
+  do {                        \
+    pc = code + in->c;        \
+    if (pc <= in) CHECK_STOP; \
+  } while (false)
 
   for (;;) {
     try {
       for (;;) {
         in = pc++;
+#if defined(__GNUC__)
+      L_SWITCH:
+#endif
         switch (in->op) {
           case TOpcode::NOP: break;
           case TOpcode::LINE:
@@ -213,18 +273,25 @@ void TVM::Execute() {
               }
             }
             break;
-          case TOpcode::MOV: RA = RB; break;
-          case TOpcode::LDI: RA.i = IMM_B; break;
-          case TOpcode::LDK: RA.i = module_.ints[in->b]; break;
-          case TOpcode::LDF: RA.r = module_.reals[in->b]; break;
+            KV_HOT(MOV) : RA = RB;
+            NEXT;
+            KV_HOT(LDI) : RA.i = IMM_B;
+            NEXT;
+            KV_HOT(LDK) : RA.i = module_.ints[in->b];
+            NEXT;
+            KV_HOT(LDF) : RA.r = module_.reals[in->b];
+            NEXT;
           case TOpcode::LDS: {
             const AnsiString& s = module_.strings[in->b];
             RA.s = s.empty() ? nullptr : heap_.NewStr(s);
             break;
           }
-          case TOpcode::GETG: RA = G[in->b]; break;
-          case TOpcode::SETG: G[in->a] = RB; break;
-          case TOpcode::REFL: RA.ref = &RB; break;
+            KV_HOT(GETG) : RA = G[in->b];
+            NEXT;
+            KV_HOT(SETG) : G[in->a] = RB;
+            NEXT;
+            KV_HOT(REFL) : RA.ref = &RB;
+            NEXT;
           case TOpcode::REFG: RA.ref = &G[in->b]; break;
           case TOpcode::REFUP: {
             int32_t f = frames_.back().staticLink;
@@ -235,23 +302,70 @@ void TVM::Execute() {
             RA.ref = frames_[static_cast<size_t>(f)].base + in->c;
             break;
           }
-          case TOpcode::REFEL: {
-            THeapBlock* b = RB.b;
-            int64_t i = RC.i;
-            if (!b || i < 0 || static_cast<uint64_t>(i) >= b->slots.size()) [[unlikely]]
-              Raise(kIndex);
-            RA.ref = &b->slots[static_cast<size_t>(i)];
-            break;
-          }
-          case TOpcode::REFFLD: {
-            THeapBlock* b = RB.b;
-            if (!b || in->c >= b->slots.size()) [[unlikely]]
-              Fatal(kInconsistent);
-            RA.ref = &b->slots[in->c];
-            break;
-          }
-          case TOpcode::LD: RA = *RB.ref; break;
-          case TOpcode::ST: *RA.ref = RB; break;
+            KV_HOT(REFEL) : {
+              THeapBlock* b = RB.b;
+              int64_t i = RC.i;
+              if (!b || i < 0 || static_cast<uint64_t>(i) >= b->slots.size()) [[unlikely]]
+                Raise(kIndex);
+              RA.ref = &b->slots[static_cast<size_t>(i)];
+              NEXT;
+            }
+            KV_HOT(REFFLD) : {
+              THeapBlock* b = RB.b;
+              if (!b || in->c >= b->slots.size()) [[unlikely]]
+                Fatal(kInconsistent);
+              RA.ref = &b->slots[in->c];
+              NEXT;
+            }
+            KV_HOT(LDEL) : {
+              THeapBlock* b = RB.b;
+              int64_t i = RC.i;
+              if (!b || i < 0 || static_cast<uint64_t>(i) >= b->slots.size()) [[unlikely]]
+                Raise(kIndex);
+              RA = b->slots[static_cast<size_t>(i)];
+              NEXT;
+            }
+            KV_HOT(STEL) : {
+              THeapBlock* b = RA.b;
+              int64_t i = RB.i;
+              if (!b || i < 0 || static_cast<uint64_t>(i) >= b->slots.size()) [[unlikely]]
+                Raise(kIndex);
+              b->slots[static_cast<size_t>(i)] = RC;
+              NEXT;
+            }
+            KV_HOT(LDFLD) : {
+              THeapBlock* b = RB.b;
+              if (!b || in->c >= b->slots.size()) [[unlikely]]
+                Fatal(kInconsistent);
+              RA = b->slots[in->c];
+              NEXT;
+            }
+            KV_HOT(STFLD) : {
+              THeapBlock* b = RA.b;
+              if (!b || in->b >= b->slots.size()) [[unlikely]]
+                Fatal(kInconsistent);
+              b->slots[in->b] = RC;
+              NEXT;
+            }
+            KV_HOT(CPYB) : {
+              THeapBlock* to = RA.b;
+              const THeapBlock* from = RB.b;
+              if (!from) [[unlikely]]
+                Fatal(kInconsistent);
+              if (!to) {
+                RA = heap_.Copy(TSlotKind::Block, RB);
+                break;
+              }
+              // Two static array types of one shape may have layouts of their own.
+              if (to->slots.size() != from->slots.size()) [[unlikely]]
+                Fatal(kInconsistent);
+              heap_.CopyInto(to, from);
+              NEXT;
+            }
+            KV_HOT(LD) : RA = *RB.ref;
+            NEXT;
+            KV_HOT(ST) : * RA.ref = RB;
+            NEXT;
           case TOpcode::COPY: RA = heap_.Copy(static_cast<TSlotKind>(in->x), RB); break;
           case TOpcode::ASG: {
             TSlot v = RB;
@@ -267,21 +381,37 @@ void TVM::Execute() {
             *p = v;
             break;
           }
-          case TOpcode::FREE: heap_.Free(static_cast<TSlotKind>(in->x), RA); break;
-          case TOpcode::ADD: RA.i = Add(RB.i, RC.i); break;
-          case TOpcode::SUB: RA.i = Sub(RB.i, RC.i); break;
-          case TOpcode::MUL: RA.i = Mul(RB.i, RC.i); break;
-          case TOpcode::DIV: RA.i = Div(RB.i, RC.i); break;
-          case TOpcode::MOD: RA.i = Mod(RB.i, RC.i); break;
-          case TOpcode::ADDI: RA.i = Add(RB.i, IMM_C); break;
-          case TOpcode::ADD32: RA.i = Wrap32(RB.i + static_cast<uint64_t>(RC.i)); break;
-          case TOpcode::SUB32: RA.i = Wrap32(RB.i - static_cast<uint64_t>(RC.i)); break;
-          case TOpcode::ADDI32: RA.i = Wrap32(RB.i + static_cast<uint64_t>(IMM_C)); break;
-          case TOpcode::MULI: RA.i = Mul(RB.i, IMM_C); break;
-          case TOpcode::DIVI: RA.i = Div(RB.i, IMM_C); break;
-          case TOpcode::MODI: RA.i = Mod(RB.i, IMM_C); break;
-          case TOpcode::AND: RA.i = RB.i & RC.i; break;
-          case TOpcode::OR: RA.i = RB.i | RC.i; break;
+          case TOpcode::FREE:
+            heap_.Free(static_cast<TSlotKind>(in->x), RA);
+            break;
+            KV_HOT(ADD) : RA.i = Add(RB.i, RC.i);
+            NEXT;
+            KV_HOT(SUB) : RA.i = Sub(RB.i, RC.i);
+            NEXT;
+            KV_HOT(MUL) : RA.i = Mul(RB.i, RC.i);
+            NEXT;
+            KV_HOT(DIV) : RA.i = Div(RB.i, RC.i);
+            NEXT;
+            KV_HOT(MOD) : RA.i = Mod(RB.i, RC.i);
+            NEXT;
+            KV_HOT(ADDI) : RA.i = Add(RB.i, IMM_C);
+            NEXT;
+            KV_HOT(ADD32) : RA.i = Wrap32(RB.i + static_cast<uint64_t>(RC.i));
+            NEXT;
+            KV_HOT(SUB32) : RA.i = Wrap32(RB.i - static_cast<uint64_t>(RC.i));
+            NEXT;
+            KV_HOT(ADDI32) : RA.i = Wrap32(RB.i + static_cast<uint64_t>(IMM_C));
+            NEXT;
+            KV_HOT(MULI) : RA.i = Mul(RB.i, IMM_C);
+            NEXT;
+            KV_HOT(DIVI) : RA.i = Div(RB.i, IMM_C);
+            NEXT;
+            KV_HOT(MODI) : RA.i = Mod(RB.i, IMM_C);
+            NEXT;
+            KV_HOT(AND) : RA.i = RB.i & RC.i;
+            NEXT;
+            KV_HOT(OR) : RA.i = RB.i | RC.i;
+            NEXT;
           case TOpcode::XOR: RA.i = RB.i ^ RC.i; break;
           case TOpcode::SHL:
             RA.i = static_cast<int64_t>(static_cast<uint64_t>(RB.i) << (RC.i & 63));
@@ -296,39 +426,93 @@ void TVM::Execute() {
             RA.i = Wrap(static_cast<uint32_t>(RB.i) >> (RC.i & 31), in->x);
             break;
           case TOpcode::NEG: RA.i = Sub(0, RB.i); break;
-          case TOpcode::BNOT: RA.i = ~RB.i; break;
-          case TOpcode::LNOT: RA.i = RB.i ? 0 : 1; break;
-          case TOpcode::WRAP: RA.i = Wrap(RB.i, in->x); break;
-          case TOpcode::EQ: RA.i = RB.i == RC.i; break;
-          case TOpcode::NE: RA.i = RB.i != RC.i; break;
-          case TOpcode::LT: RA.i = RB.i < RC.i; break;
-          case TOpcode::LE: RA.i = RB.i <= RC.i; break;
-          case TOpcode::GT: RA.i = RB.i > RC.i; break;
-          case TOpcode::GE: RA.i = RB.i >= RC.i; break;
+          case TOpcode::BNOT:
+            RA.i = ~RB.i;
+            break;
+            KV_HOT(LNOT) : RA.i = RB.i ? 0 : 1;
+            NEXT;
+          case TOpcode::WRAP:
+            RA.i = Wrap(RB.i, in->x);
+            break;
+            KV_HOT(EQ) : RA.i = RB.i == RC.i;
+            NEXT;
+            KV_HOT(NE) : RA.i = RB.i != RC.i;
+            NEXT;
+            KV_HOT(LT) : RA.i = RB.i < RC.i;
+            NEXT;
+            KV_HOT(LE) : RA.i = RB.i <= RC.i;
+            NEXT;
+            KV_HOT(GT) : RA.i = RB.i > RC.i;
+            NEXT;
+            KV_HOT(GE) : RA.i = RB.i >= RC.i;
+            NEXT;
           case TOpcode::ABS: RA.i = RB.i < 0 ? Sub(0, RB.i) : RB.i; break;
           case TOpcode::MIN: RA.i = std::min(RB.i, RC.i); break;
-          case TOpcode::MAX: RA.i = std::max(RB.i, RC.i); break;
-          case TOpcode::ADDR: RA.r = Checked(RB.r + RC.r); break;
-          case TOpcode::SUBR: RA.r = Checked(RB.r - RC.r); break;
-          case TOpcode::MULR: RA.r = Checked(RB.r * RC.r); break;
-          case TOpcode::DIVR: {
-            long double d = RC.r;
-            if (d == 0) [[unlikely]]
-              Raise(RB.r == 0 ? kInvalidOp : kRealDivByZero);
-            RA.r = Checked(RB.r / d);
+          case TOpcode::MAX:
+            RA.i = std::max(RB.i, RC.i);
             break;
-          }
-          case TOpcode::NEGR: RA.r = -RB.r; break;
+            KV_HOT(ADDR) : RA.r = Checked(RB.r + RC.r);
+            NEXT;
+            KV_HOT(SUBR) : RA.r = Checked(RB.r - RC.r);
+            NEXT;
+            KV_HOT(MULR) : RA.r = Checked(RB.r * RC.r);
+            NEXT;
+            KV_HOT(DIVR) : {
+              long double d = RC.r;
+              if (d == 0) [[unlikely]]
+                Raise(RB.r == 0 ? kInvalidOp : kRealDivByZero);
+              RA.r = Checked(RB.r / d);
+              NEXT;
+            }
+            KV_HOT(ADDRK) : RA.r = Checked(RB.r + module_.reals[in->c]);
+            NEXT;
+            KV_HOT(SUBRK) : RA.r = Checked(RB.r - module_.reals[in->c]);
+            NEXT;
+            KV_HOT(RSUBRK) : RA.r = Checked(module_.reals[in->c] - RB.r);
+            NEXT;
+            KV_HOT(MULRK) : RA.r = Checked(RB.r * module_.reals[in->c]);
+            NEXT;
+            KV_HOT(DIVRK) : {
+              long double d = module_.reals[in->c];
+              if (d == 0) [[unlikely]]
+                Raise(RB.r == 0 ? kInvalidOp : kRealDivByZero);
+              RA.r = Checked(RB.r / d);
+              NEXT;
+            }
+            KV_HOT(ADDRD) : RA.r = ToDouble(RB.r + RC.r);
+            NEXT;
+            KV_HOT(SUBRD) : RA.r = ToDouble(RB.r - RC.r);
+            NEXT;
+            KV_HOT(MULRD) : RA.r = ToDouble(RB.r * RC.r);
+            NEXT;
+            KV_HOT(DIVRD) : {
+              long double d = RC.r;
+              if (d == 0) [[unlikely]]
+                Raise(RB.r == 0 ? kInvalidOp : kRealDivByZero);
+              RA.r = ToDouble(RB.r / d);
+              NEXT;
+            }
+            KV_HOT(NEGR) : RA.r = -RB.r;
+            NEXT;
           case TOpcode::ABSR: RA.r = std::fabs(RB.r); break;
           case TOpcode::MINR: RA.r = RC.r < RB.r ? RC.r : RB.r; break;
-          case TOpcode::MAXR: RA.r = RC.r > RB.r ? RC.r : RB.r; break;
-          case TOpcode::EQR: RA.i = RB.r == RC.r; break;
-          case TOpcode::NER: RA.i = RB.r != RC.r; break;
-          case TOpcode::LTR: RA.i = RB.r < RC.r; break;
-          case TOpcode::LER: RA.i = RB.r <= RC.r; break;
-          case TOpcode::GTR: RA.i = RB.r > RC.r; break;
-          case TOpcode::GER: RA.i = RB.r >= RC.r; break;
-          case TOpcode::I2R: RA.r = static_cast<long double>(RB.i); break;
+          case TOpcode::MAXR:
+            RA.r = RC.r > RB.r ? RC.r : RB.r;
+            break;
+            KV_HOT(EQR) : RA.i = RB.r == RC.r;
+            NEXT;
+            KV_HOT(NER) : RA.i = RB.r != RC.r;
+            NEXT;
+            KV_HOT(LTR) : RA.i = RB.r < RC.r;
+            NEXT;
+            KV_HOT(LER) : RA.i = RB.r <= RC.r;
+            NEXT;
+            KV_HOT(GTR) : RA.i = RB.r > RC.r;
+            NEXT;
+            KV_HOT(GER) : RA.i = RB.r >= RC.r;
+            NEXT;
+            KV_HOT(I2R) : RA.r = static_cast<long double>(RB.i);
+            NEXT;
           case TOpcode::TRUNC: {
             long double v = RB.r;
             if (!(v >= -9223372036854775808.0L && v < 9223372036854775808.0L)) Raise(kInvalidOp);
@@ -341,12 +525,12 @@ void TVM::Execute() {
             RA.r = v;
             break;
           }
-          case TOpcode::TODBL: {
-            double v = static_cast<double>(RB.r);
-            if (std::isinf(v)) Raise(kOverflow);
-            RA.r = v;
-            break;
-          }
+            KV_HOT(TODBL) : {
+              double v = static_cast<double>(RB.r);
+              if (std::isinf(v)) Raise(kOverflow);
+              RA.r = v;
+              NEXT;
+            }
           case TOpcode::CONCAT: {
             AnsiString s = THeap::Text(RB.s);
             s += THeap::Text(RC.s);
@@ -380,15 +564,18 @@ void TVM::Execute() {
             }
             break;
           }
-          case TOpcode::SSETLEN: heap_.SetStrLength(*RA.ref, RB.i); break;
-          case TOpcode::SLEN: RA.i = static_cast<int64_t>(THeap::Text(RB.s).size()); break;
-          case TOpcode::SCHAR: {
-            const AnsiString& s = THeap::Text(RB.s);
-            int64_t i = RC.i;
-            if (i < 1 || static_cast<uint64_t>(i) > s.size()) Raise(kStrIndex);
-            RA.i = static_cast<unsigned char>(s[static_cast<size_t>(i - 1)]);
+          case TOpcode::SSETLEN:
+            heap_.SetStrLength(*RA.ref, RB.i);
             break;
-          }
+            KV_HOT(SLEN) : RA.i = static_cast<int64_t>(THeap::Text(RB.s).size());
+            NEXT;
+            KV_HOT(SCHAR) : {
+              const AnsiString& s = THeap::Text(RB.s);
+              int64_t i = RC.i;
+              if (i < 1 || static_cast<uint64_t>(i) > s.size()) Raise(kStrIndex);
+              RA.i = static_cast<unsigned char>(s[static_cast<size_t>(i - 1)]);
+              NEXT;
+            }
           case TOpcode::SSETCH: {
             TStr* s = RA.ref->s;
             int64_t i = RB.i;
@@ -451,51 +638,57 @@ void TVM::Execute() {
           case TOpcode::NEWBLK: RA.b = heap_.NewBlock(in->b); break;
           case TOpcode::NEWARR: RA.b = heap_.NewDyn(in->c, RB.i); break;
           case TOpcode::SETLEN: heap_.SetLength(*RA.ref, in->c, RB.i); break;
-          case TOpcode::ALEN: RA.i = RB.b ? static_cast<int64_t>(RB.b->slots.size()) : 0; break;
-          case TOpcode::JMP: JUMP; break;
-          case TOpcode::JT:
-            if (RA.i) JUMP;
+          case TOpcode::ALEN:
+            RA.i = RB.b ? static_cast<int64_t>(RB.b->slots.size()) : 0;
             break;
-          case TOpcode::JF:
-            if (!RA.i) JUMP;
-            break;
-          case TOpcode::JLT:
-            if (RA.i < RB.i) JUMP;
-            break;
-          case TOpcode::JLE:
+            KV_HOT(JMP) : JUMP;
+            NEXT;
+            KV_HOT(JT) : if (RA.i) JUMP;
+            NEXT;
+            KV_HOT(JF) : if (!RA.i) JUMP;
+            NEXT;
+            KV_HOT(JLT) : if (RA.i < RB.i) JUMP;
+            NEXT;
+            KV_HOT(JLE) : if (RA.i <= RB.i) JUMP;
+            NEXT;
+            KV_HOT(JGT) : if (RA.i > RB.i) JUMP;
+            NEXT;
+            KV_HOT(JGE) : if (RA.i >= RB.i) JUMP;
+            NEXT;
+            KV_HOT(JEQ) : if (RA.i == RB.i) JUMP;
+            NEXT;
+            KV_HOT(JNE) : if (RA.i != RB.i) JUMP;
+            NEXT;
+            KV_HOT(JLTR) : if (RA.r < RB.r) JUMP;
+            NEXT;
+            KV_HOT(JLER) : if (RA.r <= RB.r) JUMP;
+            NEXT;
+            KV_HOT(JGTR) : if (RA.r > RB.r) JUMP;
+            NEXT;
+            KV_HOT(JGER) : if (RA.r >= RB.r) JUMP;
+            NEXT;
+            KV_HOT(JEQR) : if (RA.r == RB.r) JUMP;
+            NEXT;
+            KV_HOT(JNER) : if (RA.r != RB.r) JUMP;
+            NEXT;
+            KV_HOT(FORINC) : RA.i = Add(RA.i, 1);
             if (RA.i <= RB.i) JUMP;
-            break;
-          case TOpcode::JGT:
-            if (RA.i > RB.i) JUMP;
-            break;
-          case TOpcode::JGE:
+            NEXT;
+            KV_HOT(FORDEC) : RA.i = Sub(RA.i, 1);
             if (RA.i >= RB.i) JUMP;
-            break;
-          case TOpcode::JEQ:
-            if (RA.i == RB.i) JUMP;
-            break;
-          case TOpcode::JNE:
-            if (RA.i != RB.i) JUMP;
-            break;
-          case TOpcode::FORINC:
-            RA.i = Add(RA.i, 1);
-            if (RA.i <= RB.i) JUMP;
-            break;
-          case TOpcode::FORDEC:
-            RA.i = Sub(RA.i, 1);
-            if (RA.i >= RB.i) JUMP;
-            break;
-          case TOpcode::CALL: {
-            const TRoutine& r = module_.routines[in->b];
-            int32_t cur = static_cast<int32_t>(frames_.size()) - 1;
-            int32_t link = cur;
-            for (int k = frames_.back().routine->level; k >= r.level && link >= 0; --k)
-              link = frames_[static_cast<size_t>(link)].staticLink;
-            EnterFrame(r, in->b, &RA, pc, link);
-            R = frames_.back().base;
-            code = pc = r.code.data();
-            break;
-          }
+            NEXT;
+            KV_HOT(CALL) : {
+              const TRoutine& r = module_.routines[in->b];
+              int32_t cur = static_cast<int32_t>(frames_.size()) - 1;
+              int32_t link = cur;
+              for (int k = frames_.back().routine->level; k >= r.level && link >= 0; --k)
+                link = frames_[static_cast<size_t>(link)].staticLink;
+              CHECK_STOP;
+              EnterFrame(r, in->b, &RA, pc, link);
+              R = frames_.back().base;
+              code = pc = r.code.data();
+              NEXT;
+            }
           case TOpcode::CALLN: {
             const TNativeDecl& d = module_.natives[in->b];
             TSlot* args = &RA + 1;
@@ -511,6 +704,7 @@ void TVM::Execute() {
             } catch (const std::exception& e) {
               throw ERunError(e.what());
             }
+            CHECK_STOP;
             for (size_t i = 0; i < d.params.size(); ++i)
               if (d.params[i] == TValueKind::Str) {
                 heap_.Free(TSlotKind::Str, args[i]);
@@ -531,15 +725,15 @@ void TVM::Execute() {
             }
             break;
           }
-          case TOpcode::RET: {
-            if (frames_.size() == 1) return;
-            const TInstr* ret = frames_.back().ret;
-            LeaveFrame(false);
-            R = frames_.back().base;
-            code = frames_.back().routine->code.data();
-            pc = ret;
-            break;
-          }
+            KV_HOT(RET) : {
+              if (frames_.size() == 1) return;
+              const TInstr* ret = frames_.back().ret;
+              LeaveFrame(false);
+              R = frames_.back().base;
+              code = frames_.back().routine->code.data();
+              pc = ret;
+              NEXT;
+            }
           case TOpcode::TRY:
           case TOpcode::TRYF:
             handlers_.push_back({static_cast<uint32_t>(frames_.size()),
@@ -651,7 +845,15 @@ void TVM::Execute() {
 #undef IMM_B
 #undef IMM_C
 #undef JUMP
+#undef CHECK_STOP
+#undef KV_HOT
+#undef NEXT
   (void)layouts;
 }
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+#undef KV_HOT_OPCODES
 
 }  // namespace kv::pascal

@@ -4,10 +4,12 @@
 //
 // Run-time errors carry the source line of the failing instruction. An ordinary error (division
 // by zero, a bad floating-point operation, an index out of range, an error a native raises) may
-// be caught by the script's try/except; the fatal ones (the line hook failing, which is how the
-// time limit ends a run, the memory limit, the call depth) end the run whatever handlers exist.
+// be caught by the script's try/except; the fatal ones (the line hook failing, the stop flag of
+// the limits, which is how the time limit ends a run, the memory limit, the call depth) end the
+// run whatever handlers exist.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -27,6 +29,11 @@ struct TRunLimits {
   size_t memoryBytes = size_t{64} << 20;  // strings, sets and array/record blocks together
   int maxDepth = 4000;                    // nested calls
   size_t stackSlots = size_t{1} << 20;    // registers of all frames together
+  // A flag another thread (a watchdog) sets to end the run, or null. The VM looks at it on
+  // every call, after every native call and on every backward jump, so any loop or recursion
+  // ends soon after it is set; the run then fails with stopMessage, which no try/except catches.
+  const std::atomic<bool>* stop = nullptr;
+  std::string stopMessage;
 };
 
 // An error the script may catch with try/except. A line of 0 means the line of the failing

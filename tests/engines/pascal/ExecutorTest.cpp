@@ -1,5 +1,7 @@
 #include "engines/pascal/Executor.h"
 
+#include <atomic>
+
 #include <gtest/gtest.h>
 
 #include "ScriptHost.h"
@@ -36,6 +38,114 @@ TEST(PascalExecutor, LineHookEndsAnEndlessLoopThatTryExceptCannotCatch) {
   EXPECT_EQ("Line 4: time is up", x.ErrorDescription());
   ASSERT_EQ(1u, x.Globals().size());
   EXPECT_GT(x.Globals()[0].i, 0);  // the except part never ran
+}
+
+// The stop flag (how the embedding program's watchdog ends a run at its time limit) ends loops
+// and recursions, without LINE instructions too, and no try/except catches it; the error names
+// the line where the run stood.
+TEST(PascalExecutor, StopFlagEndsLoopsAndRecursionsThatTryExceptCannotCatch) {
+  struct TCase {
+    const char* program;
+    const char* description;
+    int64_t n;  // where the run stopped: at the first backward jump or call
+  };
+  static const TCase kCases[] = {
+      {"var n: Integer;\n"
+       "begin\n"
+       "  try\n"
+       "    while True do Inc(n);\n"
+       "  except\n"
+       "    n := -1;\n"
+       "  end;\n"
+       "end.",
+       "Line 4: time is up", 1},
+      {"var n: Integer;\n"
+       "begin\n"
+       "  try repeat Inc(n) until False; except n := -1; end;\n"
+       "end.",
+       "Line 3: time is up", 1},
+      {"var n: Integer;\n"
+       "procedure Deep;\n"
+       "begin\n"
+       "  Inc(n);\n"
+       "  if n < 1000000 then Deep;\n"
+       "end;\n"
+       "begin\n"
+       "  try Deep; except n := -1; end;\n"
+       "end.",
+       "Line 8: time is up", 0},
+  };
+  for (const TCase& c : kCases) {
+    for (bool lineHooks : {true, false}) {
+      SCOPED_TRACE(std::string(c.program) + (lineHooks ? "" : "\n(no LINE instructions)"));
+      TCompileOptions options = HostOptions();
+      options.lineHooks = lineHooks;
+      TCompileResult r = Compile(c.program, options);
+      ASSERT_TRUE(r.ok) << r.message;
+      EXPECT_EQ(lineHooks,
+                Disassemble(ReadModule(r.bytecode), ReadDebugInfo(r.debugInfo)).find("LINE") !=
+                    std::string::npos);
+      TExecutor x;
+      x.Load(r.bytecode, r.debugInfo);
+      int lines = 0;
+      x.SetLineHook([&](int) { ++lines; });
+      std::atomic<bool> stop{true};
+      TRunLimits limits;
+      limits.stop = &stop;
+      limits.stopMessage = "time is up";
+      x.SetLimits(limits);
+      EXPECT_FALSE(x.Run());
+      EXPECT_EQ(c.description, x.ErrorDescription());
+      ASSERT_EQ(1u, x.Globals().size());
+      EXPECT_EQ(c.n, x.Globals()[0].i);
+      EXPECT_EQ(lineHooks, lines > 0);
+    }
+  }
+}
+
+// Real arithmetic in each of its instruction forms (both operands in registers, a constant
+// operand on either side, the result rounded to Double on its way into a variable) and real
+// comparisons that jump: the values, and the faults with their whole messages.
+TEST(PascalExecutor, RealArithmeticFormsComputeAndFailAlike) {
+  struct TCase {
+    const char* statements;  // over x = 3, y = 0.5, z = 0 (Double) and e (Extended)
+    const char* result;      // "r=..." or the run error
+  };
+  static const TCase kCases[] = {
+      {"r := x * y + 1.0;", "r=2.5"},
+      {"r := 1.0 + x * y;", "r=2.5"},
+      {"r := 10 - x;", "r=7"},
+      {"r := x - 10;", "r=-7"},
+      {"r := x / 4;", "r=0.75"},
+      {"r := 2 * x / y;", "r=12"},
+      {"e := 1 / 3; r := e;", "r=0.3333333333333333"},
+      {"if x > y then r := 1 else r := 2;", "r=1"},
+      {"if x <= y then r := 1 else r := 2;", "r=2"},
+      {"if not (y < x) then r := 1 else r := 2;", "r=2"},
+      {"if (x = 3) and (y <> 3) then r := 1 else r := 2;", "r=1"},
+      {"r := x / z;", "Line 3: Floating point division by zero."},
+      {"r := x / 0.0;", "Line 3: Floating point division by zero."},
+      {"r := z / 0.0;", "Line 3: Invalid floating point operation."},
+      {"r := z / z;", "Line 3: Invalid floating point operation."},
+      {"r := 1E300; r := r * r;", "Line 3: Floating point overflow."},
+      {"r := 1E300; r := r * 1E300;", "Line 3: Floating point overflow."},
+      {"r := 1E300; r := r + r * 1E10;", "Line 3: Floating point overflow."},
+      {"e := 1E300; e := e * e; r := 0;", "r=0"},
+      {"e := 1E300; e := e * e; r := e;", "Line 3: Floating point overflow."},
+  };
+  for (const TCase& c : kCases) {
+    SCOPED_TRACE(c.statements);
+    TScriptRun run = RunScript(std::string("var r, x, y, z: Double; e: Extended;\n"
+                                           "begin x := 3; y := 0.5; z := 0;\n") +
+                               c.statements + "\nend.");
+    ASSERT_TRUE(run.compiled) << run.compileError;
+    if (run.ran) {
+      ASSERT_FALSE(run.globals.empty());
+      EXPECT_EQ(c.result, run.globals[0]);
+    } else {
+      EXPECT_EQ(c.result, run.runError);
+    }
+  }
 }
 
 TEST(PascalExecutor, ReportsGlobalsInDeclarationOrderWithNamesAsDeclaredAndBaseTypes) {
@@ -176,7 +286,7 @@ TEST(PascalExecutor, SerializedFormRoundTripsAndDisassembles) {
   EXPECT_EQ(c.debugInfo, WriteDebugInfo(d));
   std::string listing = Disassemble(m, d);
   EXPECT_NE(std::string::npos, listing.find("routine 0 Main (level 0, 0 params,")) << listing;
-  EXPECT_NE(std::string::npos, listing.find("[L2]  MULR    ")) << listing;
+  EXPECT_NE(std::string::npos, listing.find("[L2]  MULRK   r3, r1, #3")) << listing;
 }
 
 }  // namespace

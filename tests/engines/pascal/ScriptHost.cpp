@@ -59,7 +59,7 @@ std::string ValueText(const TGlobal& g) {
   switch (g.base) {
     case TBaseType::Single:
     case TBaseType::Double:
-    case TBaseType::Extended: return FormatFloat(g.r);
+    case TBaseType::Extended: return fmt::format("{}", static_cast<double>(g.r));
     case TBaseType::String: return "'" + Cp1251::ToUtf8(g.s) + "'";
     case TBaseType::Char: return "'" + Cp1251::ToUtf8(AnsiString(1, static_cast<char>(g.i))) + "'";
     case TBaseType::Boolean: return g.i ? "True" : "False";

@@ -18,7 +18,8 @@ TCompileOptions HostOptions();
 // Power, Exp, Ln and Round (half away from zero).
 void BindHosts(TExecutor& executor);
 
-// A global's value as the corpus writes it: integers in decimal, reals in FloatToStr form,
+// A global's value as the corpus writes it: integers in decimal, reals in the shortest form that
+// reads back as the same Double (FloatToStr's 15 digits would hide the last ones),
 // strings and characters quoted ('abc'), Booleans True/False, sets as [1,3..5]-free lists [1,3,4].
 std::string ValueText(const TGlobal& g);
 

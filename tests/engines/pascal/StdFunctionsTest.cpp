@@ -119,5 +119,43 @@ TEST(PascalStdFunctions, NamesIgnoreCaseAndScriptsMayShadowThem) {
   EXPECT_EQ((std::vector<std::string>{"i=11", "n=259", "q=-4"}), run.globals);
 }
 
+// FloatToStr: the general format with 15 significant digits (the 16th and 17th digits of the
+// stored Double never show), fixed while the integer part fits in 15 digits and the value is at
+// least 0.0001, the exponent form otherwise.
+TEST(PascalStdFunctions, FloatToStrWritesFifteenSignificantDigits) {
+  struct TCase {
+    const char* expression;
+    const char* text;
+  };
+  static const TCase kCases[] = {
+      {"1 / 3", "0.333333333333333"},
+      {"2 / 3", "0.666666666666667"},
+      {"-1 / 3", "-0.333333333333333"},
+      {"0.1 + 0.2", "0.3"},
+      {"100 / 3", "33.3333333333333"},
+      {"2.5", "2.5"},
+      {"0", "0"},
+      {"123456789012345.0", "123456789012345"},
+      {"999999999999999.0", "999999999999999"},
+      {"999999999999999.9", "1E15"},
+      {"1E15", "1E15"},
+      {"-1.5E20", "-1.5E20"},
+      {"0.0001", "0.0001"},
+      {"0.00012345", "0.00012345"},
+      {"0.00001", "1E-5"},
+      {"-2.5E-7", "-2.5E-7"},
+      {"1 / 7 * 1E-10", "1.42857142857143E-11"},
+  };
+  for (const TCase& c : kCases) {
+    SCOPED_TRACE(c.expression);
+    TScriptRun run = RunScript(std::string("var s: String; x: Double;\nbegin x := ") +
+                               c.expression + "; s := FloatToStr(x); end.");
+    ASSERT_TRUE(run.compiled) << run.compileError;
+    ASSERT_TRUE(run.ran) << run.runError;
+    ASSERT_EQ(2u, run.globals.size());
+    EXPECT_EQ(std::string("s='") + c.text + "'", run.globals[0]);
+  }
+}
+
 }  // namespace
 }  // namespace kv::pascal::test
