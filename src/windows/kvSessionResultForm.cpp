@@ -262,6 +262,16 @@ void TkvSessionResultForm::showEvent(QShowEvent* event) {
   btn_close_->setFocus(Qt::OtherFocusReason);
 }
 
+// The focus given in showEvent does not survive the window's first activation when it is shown
+// while another window is active (as after the testing window's confirmation), so the close
+// button takes it again then: the keyboard must reach it first.
+void TkvSessionResultForm::changeEvent(QEvent* event) {
+  TBasicForm::changeEvent(event);
+  if (event->type() != QEvent::ActivationChange || !isActiveWindow() || activated_) return;
+  activated_ = true;
+  btn_close_->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 void TkvSessionResultForm::ArrangeForm() {
   const int w = width();
   const int h = height();

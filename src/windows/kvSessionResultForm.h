@@ -117,6 +117,8 @@ class TkvSessionResultForm : public TBasicForm {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool activated_ = false;  // the window has been active once
 
  private:
   struct TInfoPair {

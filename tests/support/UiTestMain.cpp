@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QTest>
+#include <QTimer>
 
 #include "ui/Application.h"
 
@@ -51,6 +53,11 @@ int main(int argc, char** argv) {
 
   int failures = 0;
   for (const std::string& name : selected) {
+    // A test that ends the program through the shell calls QCoreApplication::exit, after which
+    // every new event loop (a modal dialog's exec) returns at once until the application's own
+    // loop runs again. One short run of it gives each test class the state a fresh program has.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
     const std::unique_ptr<QObject> test = registry[name]();
     failures += QTest::qExec(test.get(), static_cast<int>(test_args.size()), test_args.data());
   }

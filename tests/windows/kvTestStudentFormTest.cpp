@@ -336,9 +336,17 @@ class kvTestStudentFormTest : public QObject {
     expected.setLeft(expected.left() + expected.width() / 2);
     QRect placed;
     bool pressed = false;
-    QTimer::singleShot(0, [&] {
-      auto* browser = qobject_cast<TQuestionBrowserForm*>(QApplication::activeModalWidget());
+    // The browser is looked for among the shown windows rather than as the active modal one,
+    // which a window of an earlier test may still hold on to.
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, [&] {
+      TQuestionBrowserForm* browser = nullptr;
+      for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<TQuestionBrowserForm*>(window); shown && shown->isVisible())
+          browser = shown;
       if (!browser) return;
+      poll.stop();
       placed = browser->geometry();
       pressed = browse->isDown();
       QTreeWidget* list = browser->Questions();
@@ -352,6 +360,8 @@ class kvTestStudentFormTest : public QObject {
       if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
     });
     watchdog.start(5000);
+    poll.start();
+    Idle();  // the actions' enabled state follows the program's idle time
     browse->click();
     QCOMPARE(placed, expected);
     QVERIFY(pressed);
