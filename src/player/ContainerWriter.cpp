@@ -1,11 +1,14 @@
 #include "player/ContainerWriter.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include <fmt/format.h>
 
 #include "persist/BagReader.h"
 #include "persist/FastMemoryStream.h"
+#include "persist/ReadOnlyFileStream.h"
 #include "persist/StreamIO.h"
 #include "persist/ZlibStream.h"
 #include "platform/Ripemd160.h"
@@ -100,6 +103,22 @@ void WriteContainer(TStream& player, const TContainerContents& contents, TStream
   WriteUInt32(out, static_cast<uint32_t>(payloadLength));
   const TRipemd160Digest digest = out.Digest();
   target.WriteBuffer(digest.data(), static_cast<int32_t>(digest.size()));
+}
+
+void WritePlayerFile(const std::string& playerPath, const TContainerContents& contents,
+                     const std::string& outPath) {
+  TReadOnlyFileStream player(playerPath);
+  TFastMemoryStream file;
+  WriteContainer(player, contents, file);
+
+  std::ofstream out(outPath, std::ios::binary | std::ios::trunc);
+  if (!out) throw Exception("Cannot create file \"" + outPath + "\".");
+  file.SetPosition(0);
+  char block[65536];
+  for (int32_t got; (got = file.Read(block, sizeof block)) > 0;) out.write(block, got);
+  out.close();
+  if (!out) throw Exception("Cannot write file \"" + outPath + "\".");
+  std::filesystem::permissions(outPath, std::filesystem::status(playerPath).permissions());
 }
 
 }  // namespace kv

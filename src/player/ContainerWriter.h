@@ -29,4 +29,11 @@ void CheckContainerContents(const TContainerContents& contents);
 // payload, its length and the digest of everything before the digest. Checks the contents first.
 void WriteContainer(TStream& player, const TContainerContents& contents, TStream& target);
 
+// Writes the player file `outPath`: the player program at `playerPath` with the container of
+// `contents`, executable like the player. Fails with EContainerError for bad contents and with
+// Exception "Cannot create file "<path>"." / "Cannot write file "<path>"." when the file cannot
+// be written.
+void WritePlayerFile(const std::string& playerPath, const TContainerContents& contents,
+                     const std::string& outPath);
+
 }  // namespace kv

@@ -2,14 +2,11 @@
 //
 //   kvexample --player FILE -o OUT
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "ExampleTest.h"
 #include "persist/FastMemoryStream.h"
 #include "persist/ObjectStreaming.h"
-#include "persist/ReadOnlyFileStream.h"
 #include "player/ContainerWriter.h"
 #include "player/SessionLaunch.h"
 
@@ -34,19 +31,7 @@ int Run(int argc, char** argv) {
   kv::RegisterProgramClasses();
   const kv::TContainerContents contents{kv::ExampleTitle(), Record(*kv::MakeExampleTest()),
                                         Record(*kv::MakeExampleProfile())};
-  kv::TReadOnlyFileStream player(playerPath);
-  kv::TFastMemoryStream file;
-  kv::WriteContainer(player, contents, file);
-
-  std::ofstream out(outPath, std::ios::binary | std::ios::trunc);
-  if (!out) throw kv::Exception("Cannot create file \"" + outPath + "\".");
-  std::string bytes(static_cast<size_t>(file.Size()), '\0');
-  file.SetPosition(0);
-  file.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) throw kv::Exception("Cannot write file \"" + outPath + "\".");
-  std::filesystem::permissions(outPath, std::filesystem::status(playerPath).permissions());
+  kv::WritePlayerFile(playerPath, contents, outPath);
   return 0;
 }
 

@@ -6,15 +6,12 @@
 // records of the test and of its testing profile, written without pockets. OUT gets the player's
 // permissions.
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
 
 #include "persist/Cp1251.h"
-#include "persist/FastMemoryStream.h"
-#include "persist/ReadOnlyFileStream.h"
 #include "player/ContainerWriter.h"
 
 namespace {
@@ -26,20 +23,6 @@ std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw kv::Exception("Cannot open file \"" + path + "\".");
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const std::string& path, kv::TFastMemoryStream& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw kv::Exception("Cannot create file \"" + path + "\".");
-  bytes.SetPosition(0);
-  char block[65536];
-  for (;;) {
-    const int32_t got = bytes.Read(block, sizeof block);
-    if (got <= 0) break;
-    out.write(block, got);
-  }
-  out.close();
-  if (!out) throw kv::Exception("Cannot write file \"" + path + "\".");
 }
 
 int Run(int argc, char** argv) {
@@ -66,12 +49,7 @@ int Run(int argc, char** argv) {
   contents.testRecord = ReadFile(options["--test"]);
   contents.profileRecord = ReadFile(options["--profile"]);
 
-  kv::TReadOnlyFileStream player(options["--player"]);
-  kv::TFastMemoryStream output;
-  kv::WriteContainer(player, contents, output);
-  WriteFile(options["-o"], output);
-  std::filesystem::permissions(options["-o"],
-                               std::filesystem::status(options["--player"]).permissions());
+  kv::WritePlayerFile(options["--player"], contents, options["-o"]);
   return 0;
 }
 
