@@ -118,7 +118,6 @@ class TkvSessionResultForm : public TBasicForm {
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
-  bool activated_ = false;  // the window has been active once
 
  private:
   struct TInfoPair {
@@ -174,6 +173,7 @@ class TkvSessionResultForm : public TBasicForm {
   bool close_application_ = false;
   bool close_confirmed_ = false;
   bool focus_given_ = false;
+  bool activated_ = false;  // the window has been active once (the close button took the focus)
   std::function<void(const QString&)> open_document_;
 
   // Layout state of the closing-up rules.
