@@ -51,8 +51,9 @@ TEST(TestModelClassesTest, RegistersTheGroupInTheProgramsOrder) {
   std::vector<std::string> names;
   for (int i = 0; i < registry.Count(); ++i) names.push_back(registry.Descriptors(i).Name());
   EXPECT_EQ((std::vector<std::string>{"evmDichotomic", "evmLax", "kvaltSetEvaluationModel",
-                                      "kvaltSetWeight", "kvaltVars", "kvmodScript",
-                                      "kvmodSetEvaluationModel", "kvmodSetWeight", "kvTest"}),
+                                      "kvaltSetWeight", "kvaltVars", "kvArcTest", "kvmodScript",
+                                      "kvmodSetEvaluationModel", "kvmodSetWeight", "kvTest",
+                                      "StoredQuestion", "Dir"}),
             names);
   EXPECT_EQ("Class \"evmDichotomic\" already registered.",
             ErrorOf([&] { RegisterTestModelClasses(registry); }));
