@@ -1,6 +1,9 @@
 #include "model/TestModelClasses.h"
 
+#include "model/CompositeQuestionPredicate.h"
 #include "model/EvaluationModel.h"
+#include "model/QuestionPredicateVerifiers.h"
+#include "model/QuestionPredicates.h"
 #include "model/kvTest.h"
 #include "model/kvaltVars.h"
 #include "model/kvmodScript.h"
@@ -11,16 +14,28 @@ namespace kv {
 
 void RegisterTestModelClasses(TClassRegistry& registry) {
   // The order is the program's registration order of this group.
+  // clang-format off
   registry.RegisterClasses({
       &ClassOf<TevmDichotomic>(), &ClassOf<TevmLax>(), &ClassOf<TkvaltSetEvaluationModel>(),
       &ClassOf<TkvaltSetWeight>(), &ClassOf<TkvaltVars>(),
       // TkvArcTest slots in here.
       &ClassOf<TkvmodScript>(), &ClassOf<TkvmodSetEvaluationModel>(), &ClassOf<TkvmodSetWeight>(),
       &ClassOf<TkvTest>(),
-      // Then TStoredQuestion, the question predicates with their verifiers (problem, and/or,
-      // true, weight, type, modifier, tag, text, enabled, disabled), TDir, and the label
-      // predicate with its verifier.
+      // TStoredQuestion slots in here.
+      &ClassOf<TProblemQuestionPredicate>(), &ClassOf<TProblemPredicateVerifierForPaperQuestion>(),
+      &ClassOf<TAndOrQuestionPredicate>(), &ClassOf<TAndOrPredicateVerifierForQuestion>(),
+      &ClassOf<TTrueQuestionPredicate>(), &ClassOf<TTruePredicateVerifierForQuestion>(),
+      &ClassOf<TWeightQuestionPredicate>(), &ClassOf<TWeightPredicateVerifierForQuestion>(),
+      &ClassOf<TTypeQuestionPredicate>(), &ClassOf<TTypePredicateVerifierForQuestion>(),
+      &ClassOf<TModifierQuestionPredicate>(), &ClassOf<TModifierPredicateVerifierForQuestion>(),
+      &ClassOf<TTagQuestionPredicate>(), &ClassOf<TTagPredicateVerifierForQuestion>(),
+      &ClassOf<TTextQuestionPredicate>(), &ClassOf<TTextPredicateVerifierForPaperQuestion>(),
+      &ClassOf<TEnabledQuestionPredicate>(), &ClassOf<TEnabledPredicateVerifierForQuestion>(),
+      &ClassOf<TDisabledQuestionPredicate>(), &ClassOf<TDisabledPredicateVerifierForQuestion>(),
+      // TDir slots in here.
+      &ClassOf<TLabelQuestionPredicate>(), &ClassOf<TLabelPredicateVerifierForQuestion>(),
   });
+  // clang-format on
 }
 
 }  // namespace kv
