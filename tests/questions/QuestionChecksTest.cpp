@@ -126,6 +126,14 @@ TEST(MultipleChoiceChecksTest, ProblemsInOrder) {
          return q;
        },
        {}},
+      // A stored right set may name options the question does not have; those do not count.
+      {"the only right index names no option",
+       [] {
+         auto q = Choice(2, {});
+         q->State().Add(5);
+         return q;
+       },
+       {"Не указан правильный вариант ответа."}},
       {"every option right ends the checks",
        [] {
          auto q = Choice(2, {0, 1});
