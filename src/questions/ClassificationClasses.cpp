@@ -2,16 +2,18 @@
 
 #include "questions/ArrangeQuestion.h"
 #include "questions/ArrangeQuestionState.h"
+#include "questions/ArrangeQuestionVerifiers.h"
 #include "questions/kvaltSpawnArrangeQuestion.h"
 
 namespace kv {
 
 void RegisterClassificationClasses(TClassRegistry& registry) {
   registry.RegisterClasses({
-      &ClassOf<TArrangeQuestion>(), &ClassOf<TArrangeQuestionState>(),
+      &ClassOf<TArrangeQuestion>(),
+      &ClassOf<TArrangeQuestionState>(),
       &ClassOf<TkvaltSpawnArrangeQuestion>(),
-      // TProblemPredicateVerifierForArrangeQuestion and TTextPredicateVerifierForArrangeQuestion,
-      // the predicate verifiers of this question type, are registered here once they exist.
+      &ClassOf<TProblemPredicateVerifierForArrangeQuestion>(),
+      &ClassOf<TTextPredicateVerifierForArrangeQuestion>(),
   });
 }
 

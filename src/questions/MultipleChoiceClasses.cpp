@@ -2,6 +2,7 @@
 
 #include "questions/TestQuestion.h"
 #include "questions/TestQuestionState.h"
+#include "questions/TestQuestionVerifiers.h"
 #include "questions/kvmodNoCorrectAnswer.h"
 #include "questions/kvmodNoSingleChoiceHint.h"
 #include "questions/kvmodSetNoCorrectAnswerContent.h"
@@ -19,8 +20,8 @@ void RegisterMultipleChoiceClasses(TClassRegistry& registry) {
       &ClassOf<TkvmodShuffle>(),
       &ClassOf<TTestQuestion>(),
       &ClassOf<TTestQuestionState>(),
-      // TProblemPredicateVerifierForTestQuestion and TTextPredicateVerifierForTestQuestion, the
-      // predicate verifiers of this question type, are registered here once they exist.
+      &ClassOf<TProblemPredicateVerifierForTestQuestion>(),
+      &ClassOf<TTextPredicateVerifierForTestQuestion>(),
       &ClassOf<TkvmodSetNoCorrectAnswerContent>(),
       &ClassOf<TkvaltSetTestAnswerContent>(),
   });

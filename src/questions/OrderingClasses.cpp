@@ -2,16 +2,18 @@
 
 #include "questions/SequenceQuestion.h"
 #include "questions/SequenceQuestionState.h"
+#include "questions/SequenceQuestionVerifiers.h"
 #include "questions/kvaltSpawnSequenceQuestion.h"
 
 namespace kv {
 
 void RegisterOrderingClasses(TClassRegistry& registry) {
   registry.RegisterClasses({
-      &ClassOf<TkvaltSpawnSequenceQuestion>(), &ClassOf<TSequenceQuestion>(),
+      &ClassOf<TkvaltSpawnSequenceQuestion>(),
+      &ClassOf<TSequenceQuestion>(),
       &ClassOf<TSequenceQuestionState>(),
-      // TProblemPredicateVerifierForSequenceQuestion and TTextPredicateVerifierForSequenceQuestion,
-      // the predicate verifiers of this question type, are registered here once they exist.
+      &ClassOf<TProblemPredicateVerifierForSequenceQuestion>(),
+      &ClassOf<TTextPredicateVerifierForSequenceQuestion>(),
   });
 }
 

@@ -6,17 +6,22 @@
 #include "questions/RegExpTextPattern.h"
 #include "questions/SimpleQuestion.h"
 #include "questions/SimpleQuestionState.h"
+#include "questions/SimpleQuestionVerifiers.h"
 #include "questions/kvaltSpawnSimpleQuestion.h"
 
 namespace kv {
 
 void RegisterTextInputClasses(TClassRegistry& registry) {
   registry.RegisterClasses({
-      &ClassOf<TBasicTextPattern>(), &ClassOf<TCompositeTextPattern>(),
-      &ClassOf<TkvaltSpawnSimpleQuestion>(), &ClassOf<TRegExpProcessor>(),
-      &ClassOf<TRegExpTextPattern>(), &ClassOf<TSimpleQuestion>(), &ClassOf<TSimpleQuestionState>(),
-      // TProblemPredicateVerifierForSimpleQuestion and TTextPredicateVerifierForSimpleQuestion,
-      // the predicate verifiers of this question type, are registered here once they exist.
+      &ClassOf<TBasicTextPattern>(),
+      &ClassOf<TCompositeTextPattern>(),
+      &ClassOf<TkvaltSpawnSimpleQuestion>(),
+      &ClassOf<TRegExpProcessor>(),
+      &ClassOf<TRegExpTextPattern>(),
+      &ClassOf<TSimpleQuestion>(),
+      &ClassOf<TSimpleQuestionState>(),
+      &ClassOf<TProblemPredicateVerifierForSimpleQuestion>(),
+      &ClassOf<TTextPredicateVerifierForSimpleQuestion>(),
   });
 }
 

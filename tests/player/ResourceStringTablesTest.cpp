@@ -10,9 +10,11 @@
 #include <utility>
 
 #include "model/ModelStrings.h"
+#include "model/PredicateStrings.h"
 #include "persist/Cp1251.h"
 #include "persist/PersistStrings.h"
 #include "persist/ResourceStrings.h"
+#include "questions/QuestionCheckStrings.h"
 #include "questions/QuestionStrings.h"
 #include "session/SessionStrings.h"
 #include "views/ViewStrings.h"
@@ -30,7 +32,9 @@ struct TLibraryStrings {
 constexpr TLibraryStrings kLibraries[] = {
     {"kv_persist", PersistStr::kTable},
     {"kv_model", ModelStr::kTable},
+    {"kv_model (predicates)", PredicateStr::kTable},
     {"kv_questions", QuestionStr::kTable},
+    {"kv_questions (checks)", QuestionCheckStr::kTable},
     {"kv_session", SessionStr::kTable},
     {"kv_views", ViewStr::kTable},
     {"kv_windows (testing window)", TestStudentStr::kTable},
