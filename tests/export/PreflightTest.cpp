@@ -65,6 +65,11 @@ const TFaultCase kFaults[] = {
      "questions:\n  - patterns: [{match: \"1*\", grade: 0.5}, $(c)]\n"
      "    script: \"var c: Integer; begin c := 10 + Random(5); end.\"\n",
      TFindingLevel::Warning, "question 1: the right answer \"1"},
+    {"RegularExpressionGivesUpOnTheRightAnswer",
+     "questions:\n  - patterns: [{regexp: \"(a|a)+$\", grade: 0.5}, "
+     "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaac]\n",
+     TFindingLevel::Warning,
+     "question 1: the regular expression \"(a|a)+$\" gives up on the answer \"aaaa"},
     {"NoAnswerGetsFullCredit", "questions:\n  - patterns: [{match: a, grade: 0.8}]\n",
      TFindingLevel::Warning,
      "question 1: no answer gets full credit: the best grade a pattern gives is 80%"},

@@ -175,16 +175,10 @@ bool ParseArguments(const std::vector<std::string>& arguments, TOptions& options
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& a = arguments[i];
     const bool hasValue = i + 1 < arguments.size();
-    auto mode = [&](TMode m) {
-      if (modeGiven || !hasValue || !options.input.empty()) return false;
-      modeGiven = true;
-      options.mode = m;
-      options.input = arguments[++i];
-      return true;
-    };
     if (a == "--check" || a == "--dump" || a == "--to-yaml") {
-      if (!mode(a == "--check" ? TMode::Check : a == "--dump" ? TMode::Dump : TMode::ToYaml))
-        return false;
+      if (modeGiven) return false;
+      modeGiven = true;
+      options.mode = a == "--check" ? TMode::Check : a == "--dump" ? TMode::Dump : TMode::ToYaml;
     } else if (a == "-o") {
       if (!hasValue || !options.output.empty()) return false;
       options.output = arguments[++i];

@@ -94,6 +94,23 @@ void CheckTypedAnswers(TPreflightSubject& subject, TPreflightReport& report) {
       report.Add(TFindingLevel::Warning, position, where,
                  fmt::format("no answer gets full credit: the best grade a pattern gives is {}",
                              Percent(best)));
+    // The plain patterns' texts are sample answers: an expression that gives up on one (it
+    // backtracks past the match limit) would grade that answer as not fitting.
+    for (const TRegExpTextPattern* r : regexps)
+      for (const TBasicTextPattern* p : basics) {
+        bool givesUp = false;
+        try {
+          givesUp = r->HitsMatchLimit(p->CriterionText());
+        } catch (const std::exception&) {
+          continue;  // an expression that does not compile is the other step's error
+        }
+        if (givesUp)
+          report.Add(TFindingLevel::Warning, position, where,
+                     fmt::format("the regular expression \"{}\" gives up on the answer \"{}\" "
+                                 "(it backtracks past the match limit): such an answer is graded "
+                                 "as not fitting",
+                                 Cp1251::ToUtf8(r->RegExp()), Cp1251::ToUtf8(p->CriterionText())));
+      }
     float bestBasic = 0;
     for (const TBasicTextPattern* p : basics) bestBasic = std::max(bestBasic, p->Quality());
     for (const TBasicTextPattern* p : basics) {

@@ -96,6 +96,13 @@ void TYamlSourceContext::CheckSequence(const YAML::Node& node, std::string_view 
   if (!node.IsSequence()) Fail(node, fmt::format("{} must be a list", what));
 }
 
+YAML::Node TYamlSourceContext::Required(const YAML::Node& map, std::string_view key,
+                                        std::string_view what) const {
+  const YAML::Node value = map[std::string(key)];
+  if (!value) Fail(map, fmt::format("{} needs the key \"{}\"", what, key));
+  return value;
+}
+
 std::string TYamlSourceContext::ReadFile(const YAML::Node& pathNode,
                                          std::filesystem::path* resolved) const {
   const std::string name = Utf8(pathNode, "a file name");

@@ -50,6 +50,8 @@ class TYamlSourceContext {
     CheckMap(node, what, std::span<const std::string_view>(allowed.begin(), allowed.size()));
   }
   void CheckSequence(const YAML::Node& node, std::string_view what) const;
+  // The value of `key` in the map; a missing key fails at the map, naming the key.
+  YAML::Node Required(const YAML::Node& map, std::string_view key, std::string_view what) const;
 
   // The bytes of the file the scalar names, relative to the source's folder.
   std::string ReadFile(const YAML::Node& pathNode, std::filesystem::path* resolved = nullptr) const;

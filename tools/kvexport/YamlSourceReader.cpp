@@ -131,7 +131,7 @@ void TYamlSourceReader::ReadContent(const YAML::Node& node, TPaper& paper,
   for (const YAML::Node& part : node) {
     if (part.IsMap()) {
       c_.CheckMap(part, "a part of the content", {"picture"});
-      const YAML::Node file = part["picture"];
+      const YAML::Node file = c_.Required(part, "picture", "a part of the content");
       const std::string bytes = c_.ReadFile(file);
       const AnsiString pictureClass = PictureClassOf(bytes);
       if (pictureClass.empty()) c_.Fail(file, "the picture is neither a PNG nor a JPEG file");
@@ -296,7 +296,7 @@ void TYamlSourceReader::ReadChoice(const YAML::Node& node, TTestQuestion& questi
     if (option.IsMap() && !option["text"]) {
       // The short form of a right option: {right: CONTENT}.
       c_.CheckMap(option, "an option", {"right"});
-      ReadContent(option["right"], answer.Paper(), "the option");
+      ReadContent(c_.Required(option, "right", "an option"), answer.Paper(), "the option");
       right = true;
     } else if (option.IsMap()) {
       c_.CheckMap(option, "an option", {"text", "right", "fixed", "no-correct-answer"});
@@ -380,7 +380,7 @@ void TYamlSourceReader::ReadTyped(const YAML::Node& node, TSimpleQuestion& quest
 }
 
 void TYamlSourceReader::ReadOrdering(const YAML::Node& node, TSequenceQuestion& question) const {
-  ReadPackage(node["order"], question.Sequence(), "the order");
+  ReadPackage(c_.Required(node, "order", "an ordering question"), question.Sequence(), "the order");
   if (const YAML::Node d = node["distractors"]) ReadPackage(d, question.Trash(), "the distractors");
   if (const YAML::Node use = node["use"])
     question.SetSequenceItemsUsed(c_.Int(use, "use", 0, INT32_MAX));
@@ -389,7 +389,7 @@ void TYamlSourceReader::ReadOrdering(const YAML::Node& node, TSequenceQuestion& 
 }
 
 void TYamlSourceReader::ReadMatching(const YAML::Node& node, TBindQuestion& question) const {
-  const YAML::Node pairs = node["pairs"];
+  const YAML::Node pairs = c_.Required(node, "pairs", "a matching question");
   c_.CheckSequence(pairs, "the pairs");
   for (const YAML::Node& pair : pairs) {
     if (!pair.IsSequence() || pair.size() != 2)
@@ -419,7 +419,7 @@ void TYamlSourceReader::ReadMatching(const YAML::Node& node, TBindQuestion& ques
 
 void TYamlSourceReader::ReadClassification(const YAML::Node& node,
                                            TArrangeQuestion& question) const {
-  const YAML::Node categories = node["categories"];
+  const YAML::Node categories = c_.Required(node, "categories", "a classification question");
   c_.CheckSequence(categories, "the categories");
   for (const YAML::Node& c : categories) {
     c_.CheckMap(c, "a category", {"title", "items"});
