@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "ExampleTest.h"
 #include "ExportTestUtil.h"
 #include "GiftReader.h"
 #include "YamlSourceReader.h"
@@ -49,6 +50,18 @@ TEST_F(RoundTripTest, EveryExampleSourceComesBackAsTheSameRecords) {
     const TTestSource again = WriteAndRead(source, &text);
     ExpectSameRecords(source, again, text);
   }
+}
+
+// A test built in code rather than read from a source (the C++ demonstration test) is dumped and
+// read back the same: the dump does not depend on the test having come from a source.
+TEST_F(RoundTripTest, ATestBuiltInCodeComesBackAsTheSameRecords) {
+  TTestSource source;
+  source.title = ExampleTitle();
+  source.test = MakeExampleTest();
+  source.profile = MakeExampleProfile();
+  std::string text;
+  const TTestSource again = WriteAndRead(source, &text);
+  ExpectSameRecords(source, again, text);
 }
 
 TEST_F(RoundTripTest, AnImportedGiftBankComesBackAsTheSameRecords) {

@@ -314,6 +314,10 @@ const TBadSource kBadSources[] = {
      "title: 12345678901234567890123456789012345678901234567890123456789012345678901234567890"
      "123456789012345678901\nquestions:\n  - answer: x\n",
      "1:8: the title is longer than 100 characters"},
+    {"NameTooLongForTheTitle",
+     "name: 12345678901234567890123456789012345678901234567890123456789012345678901234567890"
+     "123456789012345678901\nquestions:\n  - answer: x\n",
+     "1:7: the test's name, which is also the title, is longer than 100 characters"},
 };
 
 class YamlSourceErrorTest : public testutil::ScratchFolderTest,

@@ -111,6 +111,10 @@ TTestSource TYamlSourceReader::Read(const YAML::Node& root) {
   if (const YAML::Node title = root["title"]) {
     source.title = c_.Ansi(title, "the title");
     if (source.title.size() > 100) c_.Fail(title, "the title is longer than 100 characters");
+  } else if (source.title.size() > 100) {
+    c_.Fail(root["name"],
+            "the test's name, which is also the title, is longer than 100 "
+            "characters: give a shorter title");
   }
   if (const YAML::Node profile = root["profile"]) ReadProfile(profile, *source.profile);
   source.questionPositions = std::move(positions_);
