@@ -96,6 +96,11 @@ TEST_F(ExportCommandTest, ErrorsStopTheExportAndWarningsOnlyUnderStrict) {
   EXPECT_EQ(0, lenient.status) << lenient.err;
   EXPECT_TRUE(fs::exists(folder_ / "out"));
 
+  const TRun damaged = Kvexport({"--dump", player_.string()});
+  EXPECT_EQ(1, damaged.status);
+  EXPECT_EQ("kvexport: Cannot read the test of \"" + player_.string() + "\": Файл поврежден.\n",
+            damaged.err);
+
   testutil::WriteFile(folder_ / "plan.yaml", "questions:\n  - answer: x\n    disabled: true\n");
   const TRun check = Kvexport({"--check", (folder_ / "plan.yaml").string()});
   EXPECT_EQ(1, check.status);

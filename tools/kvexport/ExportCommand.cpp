@@ -103,15 +103,9 @@ void ReadRecord(TStream& payload, TObject& object) {
   LoadObject(payload, length, object);
 }
 
-int Dump(const TOptions& options) {
-  TReadOnlyFileStream file(options.input);
-  TContainerReader container(file);
-  TTestSource source;
-  source.title = container.Title();
-  source.test = std::make_unique<TkvTest>();
-  source.profile = std::make_unique<TkvTestProfile>();
-  ReadRecord(container.Payload(), *source.test);
-  ReadRecord(container.Payload(), *source.profile);
+// Writes the source beside its pictures: into -o, or to the standard output with the pictures in
+// the current folder.
+void WriteSource(const TTestSource& source, const TOptions& options) {
   const fs::path folder =
       options.output.empty() ? fs::current_path() : fs::path(options.output).parent_path();
   TPictureFolder pictures(folder.empty() ? fs::current_path() : folder);
@@ -120,16 +114,32 @@ int Dump(const TOptions& options) {
         return pictures.Store(pictureClass, bytes);
       });
   WriteText(options.output, text);
+}
+
+int Dump(const TOptions& options) {
+  TTestSource source;
+  try {
+    TReadOnlyFileStream file(options.input);
+    TContainerReader container(file);
+    source.title = container.Title();
+    source.test = std::make_unique<TkvTest>();
+    source.profile = std::make_unique<TkvTestProfile>();
+    ReadRecord(container.Payload(), *source.test);
+    ReadRecord(container.Payload(), *source.profile);
+  } catch (const std::exception& e) {
+    throw Exception(fmt::format("Cannot read the test of \"{}\": {}", options.input, e.what()));
+  }
+  WriteSource(source, options);
   return 0;
 }
 
 int ToYaml(const TOptions& options) {
   TPreflightReport report;
   const TTestSource source = ReadSource(options.input, report);
-  if (!report.Findings().empty()) std::fputs(report.Text().c_str(), stderr);
-  WriteText(options.output, WriteYamlSource(source, [](const AnsiString&, const std::string&) {
-              return std::string("picture.png");
-            }));
+  // What the import left out; no check has run, so there is no summary line.
+  for (const TFinding& f : report.Findings())
+    std::fprintf(stderr, "%s: warning: %s\n", f.position.c_str(), f.message.c_str());
+  WriteSource(source, options);
   return 0;
 }
 

@@ -498,7 +498,9 @@ std::unique_ptr<TQuestion> TGiftParser::Matching(const TBlock& block,
 
 std::unique_ptr<TQuestion> TGiftParser::Numerical(const TBlock& block, size_t open, size_t close) {
   const std::string& s = block.text;
-  size_t hash = FindUnescaped(s, '#', open + 1);
+  const size_t hash = FindUnescaped(s, '#', open + 1);
+  if (hash == std::string::npos || hash > close)
+    Fail(block, open, "a numerical answer starts with \"#\"");
   struct TPart {
     size_t at;
     std::string text;

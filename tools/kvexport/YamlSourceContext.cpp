@@ -1,5 +1,6 @@
 #include "YamlSourceContext.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -108,6 +109,18 @@ std::string TYamlSourceContext::ReadFile(const YAML::Node& pathNode,
   const std::string name = Utf8(pathNode, "a file name");
   if (name.empty()) Fail(pathNode, "the file name is empty");
   const std::filesystem::path path = base_folder_ / std::filesystem::u8path(name);
+  // Only files of the source's own folder tree: a source from elsewhere must not be able to
+  // carry any readable file of the machine (a key, a password file) into a player file.
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::weakly_canonical(
+      base_folder_.empty() ? std::filesystem::current_path() : base_folder_, error);
+  const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
+  const auto [folderEnd, targetAt] =
+      std::mismatch(folder.begin(), folder.end(), target.begin(), target.end());
+  if (error || folderEnd != folder.end())
+    Fail(pathNode, fmt::format("the file \"{}\" lies outside the source's folder; put it in "
+                               "that folder or below it",
+                               name));
   std::ifstream in(path, std::ios::binary);
   if (!in) Fail(pathNode, fmt::format("cannot open the file \"{}\"", path.string()));
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -53,7 +53,8 @@ class TYamlSourceContext {
   // The value of `key` in the map; a missing key fails at the map, naming the key.
   YAML::Node Required(const YAML::Node& map, std::string_view key, std::string_view what) const;
 
-  // The bytes of the file the scalar names, relative to the source's folder.
+  // The bytes of the file the scalar names, relative to the source's folder. A file outside that
+  // folder's tree (an absolute name, "..", a link that leads out) fails.
   std::string ReadFile(const YAML::Node& pathNode, std::filesystem::path* resolved = nullptr) const;
 
  private:
