@@ -341,6 +341,17 @@ TEST_P(YamlSourceErrorTest, NamesTheFileLineAndColumn) {
 INSTANTIATE_TEST_SUITE_P(Sources, YamlSourceErrorTest, ::testing::ValuesIn(kBadSources),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// A source nested past the YAML reader's depth limit is an error of the source, not a crash.
+TEST_F(YamlSourceReaderTest, DeepNestingIsAnErrorAtItsPlace) {
+  try {
+    Read("questions: " + std::string(5000, '['));
+    FAIL() << "no error";
+  } catch (const ESourceError& e) {
+    EXPECT_EQ("the source nests lists and maps too deeply", e.Message());
+    EXPECT_EQ(1, e.Where().line);
+  }
+}
+
 // A script file is a source of its own: its errors name it.
 TEST_F(YamlSourceReaderTest, AScriptFileErrorNamesTheScriptFile) {
   testutil::WriteFile(folder_ / "s.pas", "begin\n  // ☃\nend.\n");

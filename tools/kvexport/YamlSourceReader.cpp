@@ -1,5 +1,7 @@
 #include "YamlSourceReader.h"
 
+#include <yaml-cpp/depthguard.h>
+
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -603,6 +605,8 @@ TTestSource ReadYamlSource(const std::string& text, const std::string& file,
   YAML::Node root;
   try {
     root = YAML::Load(text);
+  } catch (const YAML::DeepRecursion& e) {
+    throw ESourceError(context.PositionOf(e.mark), "the source nests lists and maps too deeply");
   } catch (const YAML::Exception& e) {
     throw ESourceError(context.PositionOf(e.mark), e.msg);
   }
