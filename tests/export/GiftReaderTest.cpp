@@ -149,16 +149,22 @@ TEST_F(GiftReaderTest, WhatThePlayerCannotAskIsReportedWithItsLine) {
       "\n"
       "Что больше? {~%50%один ~%25%два ~три}\n"  // 11: unequal weights (kept, noted)
       "\n"
-      "Годится? {=да}\n",
+      "Годится? {=да}\n"
+      "\n"
+      "Точно? {=да#Правильно. ~нет#Нет.}\n",  // 15: feedback of options (noted)
       "bank.gift");
   std::vector<std::string> notes;
   for (const TGiftNote& note : import.notes)
     notes.push_back(std::to_string(note.where.line) + ":" + std::to_string(note.where.column) +
                     " " + note.message.substr(0, 12));
   EXPECT_EQ((std::vector<std::string>{"1:20 an essay que", "3:1 a descriptio", "5:38 text after t",
-                                      "7:8 feedback can", "9:1 the player s", "11:1 the player g"}),
+                                      "7:8 feedback can", "9:1 the player s", "11:1 the player g",
+                                      "15:8 feedback can"}),
             notes);
-  EXPECT_EQ(4, import.source.test->Section().QuestionCount());
+  EXPECT_EQ(5, import.source.test->Section().QuestionCount());
+  // The feedback is gone from the options it followed.
+  const auto& last = dynamic_cast<const TTestQuestion&>(import.source.test->Section().Questions(4));
+  EXPECT_EQ((std::vector<AnsiString>{Ansi("да"), Ansi("нет")}), Options(last));
 }
 
 struct TBadGift {
