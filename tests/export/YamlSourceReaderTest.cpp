@@ -286,6 +286,8 @@ const TBadSource kBadSources[] = {
      "3:18: the file \"/etc/passwd\" lies outside the source's folder"},
     {"NotAPicture", "questions:\n  - text: [a, picture: test.yaml]\n    answer: x\n",
      "2:24: the picture is neither a PNG nor a JPEG file"},
+    {"TagOfAnotherQuestion", "questions:\n  - answer: x\n    tag: 2\n  - answer: y\n",
+     "3:10: the tag 2 is already another question's"},
     {"NoOptions", "questions:\n  - kind: choice\n    text: a\n",
      "2:5: a choice question needs its options"},
     {"OptionWithoutText", "questions:\n  - options: [a, {}]\n",

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -92,7 +93,7 @@ class TYamlSourceReader {
   const TYamlSourceContext& c_;
   std::map<const TQuestion*, TSourcePosition> positions_;
   // Tags given in the source, set once the whole tree stands (adding a section hands out tags).
-  std::vector<std::pair<TQuestion*, int64_t>> tags_;
+  std::vector<std::pair<TQuestion*, std::pair<YAML::Node, int64_t>>> tags_;
 };
 
 TTestSource TYamlSourceReader::Read(const YAML::Node& root) {
@@ -107,7 +108,16 @@ TTestSource TYamlSourceReader::Read(const YAML::Node& root) {
   TkvSection& top = source.test->Section();
   if (root["name"]) top.SetName(c_.Ansi(root["name"], "the test's name"));
   ReadSectionBody(root, top);
-  for (const auto& [question, tag] : tags_) question->SetTag(tag);
+  for (const auto& [question, tag] : tags_) question->SetTag(tag.second);
+  // A tag names one question in the results: no two may share one.
+  std::map<int64_t, const TQuestion*> byTag;
+  for (int i = 0; i < top.FlatQuestionCount(); ++i) {
+    const TQuestion& question = top.FlatQuestions(i);
+    if (byTag.emplace(question.Tag(), &question).second) continue;
+    for (const auto& [tagged, tag] : tags_)
+      if (tagged == &question || tagged == byTag[question.Tag()])
+        c_.Fail(tag.first, fmt::format("the tag {} is already another question's", question.Tag()));
+  }
 
   source.title = top.Name();
   if (const YAML::Node title = root["title"]) {
@@ -279,7 +289,7 @@ void TYamlSourceReader::ReadQuestionCommon(const YAML::Node& node, TQuestion& qu
   if (const YAML::Node tag = node["tag"]) {
     const int64_t value = c_.Int64(tag, "the tag");
     if (value <= 0) c_.Fail(tag, "the tag must be a positive number");
-    tags_.emplace_back(&question, value);
+    tags_.push_back({&question, {tag, value}});
   }
   TkvModifierList& modifiers = question.Modifiers();
   if (auto* choice = dynamic_cast<TTestQuestion*>(&question)) {
