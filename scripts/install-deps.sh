@@ -11,6 +11,8 @@ packages=(
   lua5.4 liblua5.4-dev
   # libraries
   qt6-base-dev zlib1g-dev nettle-dev libpcre2-dev libfmt-dev
+  # the exporter's test sources
+  libyaml-cpp-dev
   # end-to-end runs of the player under a virtual display
   xvfb xauth xdotool fonts-liberation2 imagemagick
 )
