@@ -16,7 +16,6 @@
 #include "model/kvTestProfile.h"
 #include "paper/Paper.h"
 #include "persist/Cp1251.h"
-#include "questions/SequenceQuestion.h"
 #include "questions/SimpleQuestion.h"
 #include "questions/SimpleQuestionState.h"
 #include "questions/TestAnswer.h"
@@ -34,7 +33,7 @@ TkvStudentResultPolicy Flags(std::initializer_list<bool TkvStudentResultPolicy::
 
 // One planned question of the fixture.
 struct TPlannedQuestion {
-  enum Kind { Choice, Text, Ordering } kind = Choice;
+  enum Kind { Choice, Text, Unviewable } kind = Choice;
   std::string section;  // the subsection of the root that holds it (UTF-8)
   int32_t weight = 1;
   bool answered = true;
@@ -127,10 +126,10 @@ inline std::unique_ptr<TQuestion> MakeQuestion(const TPlannedQuestion& planned, 
       question->SetPoints(planned.weight);
       return question;
     }
-    case TPlannedQuestion::Ordering: {
-      auto question = std::make_unique<TSequenceQuestion>();
+    case TPlannedQuestion::Unviewable: {
+      auto question = std::make_unique<TUnviewableQuestion>();
       question->Question().SetPlainText(
-          Cp1251::FromUtf8("Вопрос " + n + ". Расставьте числа по возрастанию."));
+          Cp1251::FromUtf8("Вопрос " + n + ". Вопрос без своего вида."));
       question->SetPoints(planned.weight);
       return question;
     }

@@ -528,7 +528,7 @@ class kvSessionResultFormTest : public QObject {
   // show.
   void viewError() {
     std::vector<TPlannedQuestion> plan = ThreeQuestions();
-    plan[1].kind = TPlannedQuestion::Ordering;
+    plan[1].kind = TPlannedQuestion::Unviewable;
     plan[1].answered = false;
     TkvSessionResultForm* form = Open(TResultFixture(plan), AllFlags());
     Child<QTabWidget>(*form, "pgcResults")->setCurrentWidget(Child(*form, "tsQuestions"));
