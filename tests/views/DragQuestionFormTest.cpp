@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "support/Screenshot.h"
 #include "support/UiTestMain.h"
@@ -43,6 +44,16 @@ void MoveWithoutButton(QWidget& viewer, QPoint local) {
                    Qt::NoModifier);
   QSpontaneKeyEvent::setSpontaneous(&move);
   QApplication::instance()->notify(&viewer, &move);
+}
+
+// As the window system delivers it: a turn that the widget under the mouse does not take travels
+// on to its parents.
+void SendWheel(QWidget& target, int delta) {
+  const QPointF position = QRectF(target.rect()).center();
+  QWheelEvent wheel(position, target.mapToGlobal(position), QPoint(), QPoint(0, delta),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QSpontaneKeyEvent::setSpontaneous(&wheel);
+  QApplication::instance()->notify(&target, &wheel);
 }
 
 }  // namespace
@@ -201,6 +212,29 @@ class DragQuestionFormTest : public QObject {
     drag.MoveCursorBy(QPoint(0, view.Items().viewport()->height() + 60));
     QTRY_COMPARE_WITH_TIMEOUT(bar.value(), bar.maximum(), 5000);
     drag.Release();
+  }
+
+  // A turn over an item or a place scrolls the item area by 40 pixels a notch; a left press on
+  // a place gives the area the keyboard.
+  void wheelAndPressesOverTheItemArea() {
+    const auto question = MakeSequenceQuestion(Numbered(14), std::vector<int32_t>(3, -1));
+    THostedView<TSequenceQuestionForm> host(*question, QSize(600, 320));
+    auto* other = new QLineEdit(&host.window());
+    other->show();
+    QVERIFY(QTest::qWaitForWindowActive(&host.window()));
+    TSequenceQuestionForm& view = host.view();
+    QScrollBar& bar = *view.Items().verticalScrollBar();
+    SendWheel(view.ItemViewer(1), -120);
+    QCOMPARE(bar.value(), 40);
+    SendWheel(view.Target(0), -120);
+    QCOMPARE(bar.value(), 80);
+    SendWheel(view.ItemViewer(3), 120);
+    QCOMPARE(bar.value(), 40);
+    other->setFocus();
+    QTest::mouseClick(&view.Target(1), Qt::RightButton, Qt::NoModifier, QPoint(3, 3));
+    QCOMPARE(QApplication::focusWidget(), other);
+    QTest::mouseClick(&view.Target(1), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    QCOMPARE(QApplication::focusWidget(), &view.Items());
   }
 
   void readOnlyTakesNoDragAndNoKey() {
