@@ -80,8 +80,8 @@ TDragQuestionForm::TDragQuestionForm(TQuestion& question) : TPaperQuestionForm(q
   connect(tm_drag_scroll_, &QTimer::timeout, this, &TDragQuestionForm::DragScrollTick);
 
   // Switching away (to another window or another control outside the view) cancels a drag.
-  connect(qApp, &QApplication::focusChanged, this,
-          [this](QWidget* /*old*/, QWidget* now) { FocusChanged(now); });
+  focus_connection_ = connect(qApp, &QApplication::focusChanged, this,
+                              [this](QWidget* /*old*/, QWidget* now) { FocusChanged(now); });
 
   // Presses on the area's background and on targets, labels and the divider (they travel up to
   // the viewport), wheel turns over any part of it, and keys that reach the focused area.
@@ -91,7 +91,9 @@ TDragQuestionForm::TDragQuestionForm(TQuestion& question) : TPaperQuestionForm(q
 }
 
 TDragQuestionForm::~TDragQuestionForm() {
-  // The item viewers die with the form after this point; nothing may reach the view from them.
+  // The children die after this point, and the focus moves as they go: neither the focus nor
+  // the item viewers may reach the view any more.
+  disconnect(focus_connection_);
   for (TPaperViewer* viewer : item_viewers_) viewer->removeEventFilter(this);
 }
 

@@ -192,6 +192,7 @@ class TDragQuestionForm : public TPaperQuestionForm, public IPaperViewerMouseLis
   QTimer* tm_drag_scroll_ = nullptr;
   TDragFocusFrame* focus_frame_ = nullptr;
   TDragFocusFrame* target_frame_ = nullptr;
+  QMetaObject::Connection focus_connection_;
 
   std::vector<TPaperViewer*> item_viewers_;  // children of items_content_
   std::vector<TDragShape*> targets_;         // children of items_content_

@@ -148,6 +148,23 @@ class DragQuestionFormTest : public QObject {
     QCOMPARE(question->State().Answer(), (std::vector<int32_t>{-1, -1}));
   }
 
+  // The host frees the view while an item is dragged (the time ran out, say); the keyboard focus
+  // leaves it as it goes, which must not reach the half-destroyed view.
+  void aViewFreedInTheMiddleOfADrag() {
+    const auto question = MakeSequenceQuestion({"Утро", "День"}, {-1, -1});
+    THostedView<TSequenceQuestionForm> host(*question, QSize(800, 600));
+    auto* other = new QLineEdit(&host.window());
+    other->show();
+    QVERIFY(QTest::qWaitForWindowActive(&host.window()));
+    TMouseDrag drag(host.view(), 0);
+    drag.MoveItemTo(host.view().Target(1).pos());
+    QCOMPARE(host.view().DragState(), int(TDragQuestionForm::dsDragging));
+    QCOMPARE(QApplication::focusWidget(), &host.view().Items());
+    delete &host.view();
+    QCoreApplication::processEvents();
+    QCOMPARE(question->State().Answer(), (std::vector<int32_t>{-1, -1}));
+  }
+
   // The item is held so that its unclamped top lies `beyond` pixels past the bottom edge of
   // the area ('b') or at or above the top edge ('t'); one tick moves the scroll position.
   void autoScrollSteps_data() {
