@@ -355,6 +355,12 @@ bool TDragQuestionForm::KeyPress(QKeyEvent& event) {
   const int digit = DigitOf(event);
   const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
   if (picked_item_ < 0) {
+    // A control of the host that has the keyboard (a focused button) keeps its own keys until an
+    // item is in hand; digits always reach the view, as in the multiple-choice view.
+    QWidget* focus = QApplication::focusWidget();
+    const bool focused = focus == nullptr || focus == this || isAncestorOf(focus);
+    if (!focused && (key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_Space))
+      return false;
     if (key == Qt::Key_Down) {
       FocusItem(focused_item_ < 0 ? 0 : std::min(focused_item_ + 1, ItemCount() - 1));
       return true;

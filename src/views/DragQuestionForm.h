@@ -22,8 +22,10 @@
 //   1..9          with nothing picked, pick item d; with an item picked, drop it on target d;
 //   0             with an item picked, drops it outside every target;
 //   Escape        puts a picked item back unchanged (and cancels a mouse drag).
-// Enter with nothing picked is not consumed, so the testing window still answers with it. A
-// read-only view takes none of these keys and starts no drag.
+// Enter with nothing picked is not consumed, so the testing window still answers with it; nor
+// are Up, Down and Space with nothing picked while a control outside the view has the keyboard
+// (a focused button of the host keeps its Space). A read-only view takes none of these keys and
+// starts no drag.
 #pragma once
 
 #include <cstdint>

@@ -437,6 +437,25 @@ class DragQuestionFormTest : public QObject {
     QVERIFY(!view.TargetFrame().isVisible());
   }
 
+  // A host's control that has the keyboard keeps Up, Down and Space until an item is in hand;
+  // digits always reach the view.
+  void aFocusedControlOfTheHostKeepsItsKeys() {
+    const auto question = MakeSequenceQuestion({"Утро", "День"}, {-1, -1});
+    THostedView<TSequenceQuestionForm> host(*question, QSize(800, 600));
+    auto* other = new QLineEdit(&host.window());
+    other->show();
+    QVERIFY(QTest::qWaitForWindowActive(&host.window()));
+    other->setFocus();
+    TSequenceQuestionForm& view = host.view();
+    QVERIFY(!SendKey(view, Qt::Key_Down));
+    QVERIFY(!SendKey(view, Qt::Key_Space, QStringLiteral(" ")));
+    QCOMPARE(view.FocusedItem(), -1);
+    QVERIFY(SendDigit(view, 2));
+    QVERIFY(SendKey(view, Qt::Key_Down));
+    QVERIFY(SendKey(view, Qt::Key_Space, QStringLiteral(" ")));
+    QCOMPARE(question->State().Answer(), (std::vector<int32_t>{-1, 1}));
+  }
+
   // Without a host that passes keys on, the keys reach the view from the focused item area (it
   // would otherwise take the arrows for scrolling).
   void keysFromTheFocusedItemArea() {
