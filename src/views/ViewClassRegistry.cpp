@@ -4,7 +4,10 @@
 
 #include "persist/Assert.h"
 #include "persist/ObjectStreaming.h"
+#include "views/ArrangeQuestionForm.h"
+#include "views/BindQuestionForm.h"
 #include "views/QuestionForm.h"
+#include "views/SequenceQuestionForm.h"
 #include "views/SimpleQuestionForm.h"
 #include "views/TestQuestionForm.h"
 
@@ -31,7 +34,9 @@ void RegisterViewClass(const TClass& type, TViewFactory factory, TClassRegistry&
 }
 
 void RegisterViewClasses(TClassRegistry& registry) {
-  // The drag-and-drop views (classification, matching, ordering) come first when they exist.
+  RegisterViewClass<TArrangeQuestionForm>(registry);
+  RegisterViewClass<TBindQuestionForm>(registry);
+  RegisterViewClass<TSequenceQuestionForm>(registry);
   RegisterViewClass<TSimpleQuestionForm>(registry);
   RegisterViewClass<TTestQuestionForm>(registry);
 }

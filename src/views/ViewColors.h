@@ -21,10 +21,18 @@ inline constexpr uint32_t clSilver = 0xC0C0C0;
 inline constexpr uint32_t clWhite = 0xFFFFFF;
 inline constexpr uint32_t clBlack = 0x000000;
 inline constexpr uint32_t clNavy = 0x800000;
+inline constexpr uint32_t clGreen = 0x008000;
+inline constexpr uint32_t clGray = 0x808080;
+inline constexpr uint32_t clMedGray = 0xA4A0A0;  // RGB 160, 160, 164
 // The options area of the multiple-choice view.
 inline constexpr uint32_t kAnswersBackground = 15263976;  // RGB 232, 232, 232
 // An option the State contains.
 inline constexpr uint32_t kChosenAnswer = 16764057;  // RGB 153, 204, 255
+// The drag views' targets: an empty place, socket or category box, a place or socket that holds
+// an item, and the target under the item being moved.
+inline constexpr uint32_t kEmptyTarget = clMedGray;
+inline constexpr uint32_t kFilledTarget = 16764057;  // RGB 153, 204, 255
+inline constexpr uint32_t kDropHighlight = 8454067;  // RGB 179, 255, 128
 
 }  // namespace ViewColors
 

@@ -46,16 +46,18 @@ TEST(ExampleTestTest, LoadsFromItsRecordsAndPlansEveryQuestion) {
   for (const auto& question : questions)
     EXPECT_EQ(std::string::npos, question->GetText().find("$(")) << question->GetText();
 
-  // Every question can be shown (these are the views the player has), and every kind of them
-  // is there: single and multiple choice, typed answers.
+  // Every kind of question the player shows is there: single and multiple choice, typed
+  // answers, ordering, matching and classification.
   std::set<std::string> kinds;
   for (const auto& question : questions) {
     const AnsiString view = question->ViewerClassName();
-    EXPECT_TRUE(view == "TestQuestionForm" || view == "SimpleQuestionForm") << view;
     const auto* choice = dynamic_cast<const TTestQuestion*>(question.get());
     kinds.insert(choice ? (choice->SingleChoice() ? "single" : "multiple") : view);
   }
-  EXPECT_EQ((std::set<std::string>{"single", "multiple", "SimpleQuestionForm"}), kinds);
+  EXPECT_EQ(
+      (std::set<std::string>{"single", "multiple", "SimpleQuestionForm", "SequenceQuestionForm",
+                             "BindQuestionForm", "ArrangeQuestionForm"}),
+      kinds);
 }
 
 }  // namespace

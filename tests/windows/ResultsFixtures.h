@@ -10,6 +10,7 @@
 
 #include <QDate>
 
+#include "model/ContentItem.h"
 #include "model/StudentResultPolicy.h"
 #include "model/kvSection.h"
 #include "model/kvTest.h"
@@ -34,7 +35,7 @@ TkvStudentResultPolicy Flags(std::initializer_list<bool TkvStudentResultPolicy::
 
 // One planned question of the fixture.
 struct TPlannedQuestion {
-  enum Kind { Choice, Text, Ordering } kind = Choice;
+  enum Kind { Choice, Text, Ordering, Unviewable } kind = Choice;
   std::string section;  // the subsection of the root that holds it (UTF-8)
   int32_t weight = 1;
   bool answered = true;
@@ -128,9 +129,23 @@ inline std::unique_ptr<TQuestion> MakeQuestion(const TPlannedQuestion& planned, 
       return question;
     }
     case TPlannedQuestion::Ordering: {
+      // Three items in display order, right in that order.
       auto question = std::make_unique<TSequenceQuestion>();
       question->Question().SetPlainText(
           Cp1251::FromUtf8("Вопрос " + n + ". Расставьте числа по возрастанию."));
+      for (const char* item : {"1", "4", "9"}) {
+        auto content = std::make_unique<TContentItem>();
+        content->Content().SetPlainText(item);
+        question->Sequence().Add(std::move(content));
+      }
+      question->State().SetAnswer({0, 1, 2});
+      question->SetPoints(planned.weight);
+      return question;
+    }
+    case TPlannedQuestion::Unviewable: {
+      auto question = std::make_unique<TUnviewableQuestion>();
+      question->Question().SetPlainText(
+          Cp1251::FromUtf8("Вопрос " + n + ". Вопрос без своего вида."));
       question->SetPoints(planned.weight);
       return question;
     }
@@ -147,6 +162,9 @@ inline std::unique_ptr<TQuestionState> UserAnswer(const TPlannedQuestion& planne
     choice->Add(planned.partRight >= 1 ? 1 : 0);
   if (auto* text = dynamic_cast<TSimpleQuestionState*>(state.get()))
     text->SetAnswer(Cp1251::FromUtf8("четыре"));
+  if (auto* order = dynamic_cast<TSequenceQuestionState*>(state.get()))
+    order->SetAnswer(planned.partRight >= 1 ? std::vector<int32_t>{0, 1, 2}
+                                            : std::vector<int32_t>{1, 0, 2});
   return state;
 }
 

@@ -33,8 +33,10 @@
 #include "ui/MainForm.h"
 #include "ui/ProgramInfo.h"
 #include "ui/UiTestUtil.h"
+#include "views/DragShape.h"
 #include "views/PaperViewer.h"
 #include "views/QuestionForm.h"
+#include "views/SequenceQuestionForm.h"
 #include "windows/ResultDiagram.h"
 #include "windows/ResultPieChart.h"
 #include "windows/ResultTexts.h"
@@ -430,6 +432,40 @@ class kvSessionResultFormTest : public QObject {
     QVERIFY(Child(*form, "lblError")->isHidden());
   }
 
+  // An ordering question is reviewed in its drag view, read-only: the student's order, then the
+  // right one, and neither keys nor a drag move an item.
+  void dragViewReviewsReadOnly() {
+    std::vector<TPlannedQuestion> plan = ThreeQuestions();
+    plan[1].kind = TPlannedQuestion::Ordering;
+    plan[1].partRight = 0;
+    const TResultFixture fixture(plan);
+    TkvSessionResultForm* form = Open(fixture, AllFlags());
+    const TkvStudentSessionResult& result = form->Result();
+    Child<QTabWidget>(*form, "pgcResults")->setCurrentWidget(Child(*form, "tsQuestions"));
+    form->ShowQuestion(1);
+    auto* view = dynamic_cast<TSequenceQuestionForm*>(form->View());
+    QVERIFY(view != nullptr);
+    QVERIFY(view->ReadOnly());
+    QVERIFY(ViewShows(*form, result.QuestionResults(1).UserAnswer()));
+    QVERIFY(view->Target(0).geometry().contains(view->ItemViewer(1).geometry()));
+    for (const Qt::Key key : {Qt::Key_1, Qt::Key_2, Qt::Key_Down, Qt::Key_Space})
+      QTest::keyClick(form, key);
+    TPaperViewer& item = view->ItemViewer(0);
+    const QPoint where = item.pos();
+    QTest::mousePress(&item, Qt::LeftButton, Qt::NoModifier, item.rect().center());
+    QTest::mouseMove(&item, item.rect().center() + QPoint(0, 60));
+    QCOMPARE(item.pos(), where);
+    QCOMPARE(view->DragState(), int(TDragQuestionForm::dsIdle));
+    QTest::mouseRelease(&item, Qt::LeftButton, Qt::NoModifier, item.rect().center());
+    QVERIFY(ViewShows(*form, result.QuestionResults(1).UserAnswer()));
+
+    QTest::mouseClick(Child(*form, "sbRightAnswer"), Qt::LeftButton);
+    view = dynamic_cast<TSequenceQuestionForm*>(form->View());
+    QVERIFY(view != nullptr);
+    QVERIFY(ViewShows(*form, result.QuestionResults(1).RightAnswer()));
+    QVERIFY(view->Target(0).geometry().contains(view->ItemViewer(0).geometry()));
+  }
+
   // Choosing a section jumps into it, outlines the other cells and bounds the navigation; a
   // click on an outlined cell drops the filter.
   void sectionFilter() {
@@ -528,7 +564,7 @@ class kvSessionResultFormTest : public QObject {
   // show.
   void viewError() {
     std::vector<TPlannedQuestion> plan = ThreeQuestions();
-    plan[1].kind = TPlannedQuestion::Ordering;
+    plan[1].kind = TPlannedQuestion::Unviewable;
     plan[1].answered = false;
     TkvSessionResultForm* form = Open(TResultFixture(plan), AllFlags());
     Child<QTabWidget>(*form, "pgcResults")->setCurrentWidget(Child(*form, "tsQuestions"));

@@ -20,7 +20,6 @@
 #include <QTreeWidget>
 #include <QWindow>
 
-#include "model/ContentItem.h"
 #include "model/EvaluationModel.h"
 #include "model/kvSection.h"
 #include "model/kvTest.h"
@@ -28,7 +27,6 @@
 #include "platform/Platform.h"
 #include "questions/BasicTextPattern.h"
 #include "questions/CompositeTextPattern.h"
-#include "questions/SequenceQuestion.h"
 #include "questions/SimpleQuestionState.h"
 #include "questions/TestQuestionState.h"
 #include "session/kvLocalTestSessionConnector.h"
@@ -42,6 +40,7 @@
 #include "views/ViewTestUtil.h"
 #include "windows/QuestionBrowserForm.h"
 #include "windows/QuestionDiagram.h"
+#include "windows/WindowTestClasses.h"
 #include "windows/kvTestStudentForm.h"
 
 namespace kv::test {
@@ -642,14 +641,10 @@ class kvTestStudentFormTest : public QObject {
 
   void aQuestionWithoutAViewShowsTheError() {
     TQuestions questions = Choices(1);
-    auto ordering = std::make_unique<TSequenceQuestion>();
-    ordering->Question().SetPlainText("Order");
-    for (const char* item : {"1", "2"}) {
-      auto content = std::make_unique<TContentItem>();
-      content->Content().SetPlainText(item);
-      ordering->Sequence().Add(std::move(content));
-    }
-    questions.push_back(std::move(ordering));
+    auto unviewable = std::make_unique<TUnviewableQuestion>();
+    unviewable->Question().SetPlainText("Choose");
+    for (const char* option : {"1", "2"}) unviewable->CreateAnswer().Paper().SetPlainText(option);
+    questions.push_back(std::move(unviewable));
     TkvTestStudentForm& form = Open(std::move(questions));
     auto* error = Child<QLabel>(form, "lblNoViewerClass");
     QVERIFY(!error->isVisible());

@@ -3,12 +3,17 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "model/ContentItem.h"
 #include "model/kvSection.h"
 #include "model/kvmodScript.h"
 #include "paper/Paper.h"
 #include "persist/Cp1251.h"
+#include "questions/ArrangeCategory.h"
+#include "questions/ArrangeQuestion.h"
 #include "questions/BasicTextPattern.h"
+#include "questions/BindQuestion.h"
 #include "questions/CompositeTextPattern.h"
+#include "questions/SequenceQuestion.h"
 #include "questions/SimpleQuestion.h"
 #include "questions/TestAnswer.h"
 #include "questions/TestQuestion.h"
@@ -66,6 +71,52 @@ std::unique_ptr<TSimpleQuestion> Scripted() {
   return question;
 }
 
+void AddItems(TContentPackage& package, std::initializer_list<std::string_view> texts) {
+  for (const std::string_view text : texts) {
+    auto item = std::make_unique<TContentItem>();
+    item->Content().SetPlainText(Text(text));
+    package.Add(std::move(item));
+  }
+}
+
+// Items in their right order; each session offers them shuffled.
+std::unique_ptr<TSequenceQuestion> Ordering(std::string_view question,
+                                            std::initializer_list<std::string_view> items) {
+  auto ordering = std::make_unique<TSequenceQuestion>();
+  ordering->Question().SetPlainText(Text(question));
+  AddItems(ordering->Sequence(), items);
+  return ordering;
+}
+
+// Pairs: left[i] matches right[i].
+std::unique_ptr<TBindQuestion> Matching(std::string_view question,
+                                        std::initializer_list<std::string_view> left,
+                                        std::initializer_list<std::string_view> right) {
+  auto matching = std::make_unique<TBindQuestion>();
+  matching->Question().SetPlainText(Text(question));
+  AddItems(matching->Left(), left);
+  AddItems(matching->Right(), right);
+  return matching;
+}
+
+struct TCategory {
+  std::string_view title;
+  std::initializer_list<std::string_view> items;
+};
+
+std::unique_ptr<TArrangeQuestion> Classification(std::string_view question,
+                                                 std::initializer_list<TCategory> categories) {
+  auto classification = std::make_unique<TArrangeQuestion>();
+  classification->Question().SetPlainText(Text(question));
+  for (const TCategory& source : categories) {
+    auto category = std::make_unique<TArrangeCategory>();
+    category->Title().Content().SetPlainText(Text(source.title));
+    AddItems(category->Data(), source.items);
+    classification->AddCategory(std::move(category));
+  }
+  return classification;
+}
+
 std::unique_ptr<TkvSection> Section(std::string_view name) {
   auto section = std::make_unique<TkvSection>();
   section->SetName(Text(name));
@@ -108,6 +159,19 @@ std::unique_ptr<TkvTest> MakeExampleTest() {
              "выделена заглавной буквой)?",
              {{"звонИт", true}, {"тОрты", false}, {"бАнты", false}}));
   test->Section().AddSection(std::move(language));
+
+  // Answered by moving items with the mouse or the keyboard.
+  auto arrangement = Section("Порядок и соответствие");
+  arrangement->AddQuestion(Ordering(
+      "Расположите события в том порядке, в каком они произошли.",
+      {"Крещение Руси", "Куликовская битва на Дону", "Основание Санкт-Петербурга Петром Первым"}));
+  arrangement->AddQuestion(Matching("Подберите к каждой стране её столицу.",
+                                    {"Италия", "Франция", "Аргентина"},
+                                    {"Рим", "Париж", "Буэнос-Айрес"}));
+  arrangement->AddQuestion(Classification("Распределите животных по классам.",
+                                          {{"Млекопитающие", {"Кот", "Летучая мышь"}},
+                                           {"Птицы", {"Страус", "Императорский пингвин"}}}));
+  test->Section().AddSection(std::move(arrangement));
   return test;
 }
 

@@ -1,8 +1,8 @@
 // The demonstration test that ./run.sh starts the player on: a small test in Russian with several
 // sections that takes a student through every kind of question the player can show (multiple
 // choice with one and with several right options, typed answers, one with numbers a script
-// draws), a 30-minute limit and a profile that shows the results. The ordering, matching and
-// classification kinds join it once their views exist.
+// draws, ordering, matching and classification), a 30-minute limit and a profile that shows the
+// results.
 #pragma once
 
 #include <memory>
