@@ -126,6 +126,8 @@ class TVM {
   };
 
   TFrameStack frames_;
+  // The real constants as Doubles, for the instructions that compute in Double.
+  std::vector<double> doubles_;
   // Per routine: the registers after the result that own heap values (what leaving must free).
   std::vector<std::vector<uint16_t>> managed_;
   std::vector<THandler> handlers_;
