@@ -227,6 +227,11 @@ TRunOutcome TVM::Run() {
 #pragma GCC diagnostic ignored "-Wpedantic"  // labels as values
 #endif
 
+#if defined(__GNUC__) && !defined(__clang__)
+// Global common-subexpression elimination merges the dispatch jumps of the handlers back into
+// one and keeps the frame registers in memory; the interpreter loop is faster without it.
+__attribute__((optimize("no-gcse")))
+#endif
 void TVM::Execute() {
   const TInstr* code = frames_.back().routine->code.data();
   const TInstr* pc = code;
