@@ -77,8 +77,20 @@ TRegValue TCodeGenerator::DoubleValue(TExpr& expr, int dst) {
   // where the order does not matter), "1 - x".
   if (rhs.isConst || (lhs.isConst && expr.op != TOp::RDiv)) {
     const bool constRight = rhs.isConst;
+    TExpr& operand = constRight ? lhs : rhs;
+    // An integer with a constant, "i + 0.5", "i - 1.5", "2.5 * i", in one instruction (x - c
+    // is x + (-c) exactly).
+    if (operand.kind == TExprKind::Convert && operand.conv == TConv::IntToReal &&
+        (expr.op == TOp::Add || expr.op == TOp::Mul || (expr.op == TOp::Sub && constRight))) {
+      long double c = ConstantOf(constRight ? rhs : lhs);
+      TRegValue value = Value(*operand.base);
+      int result = target(value);
+      Emit(expr.op == TOp::Mul ? TOpcode::MULIDK : TOpcode::ADDIDK, result, value.reg,
+           RealConst(expr.op == TOp::Sub ? -c : c));
+      return {result, false};
+    }
     const int k = RealConst(ConstantOf(constRight ? rhs : lhs));
-    TRegValue value = DoubleValue(constRight ? lhs : rhs);
+    TRegValue value = DoubleValue(operand);
     int result = target(value);
     TOpcode op = expr.op == TOp::Add   ? TOpcode::ADDDK
                  : expr.op == TOp::Mul ? TOpcode::MULDK

@@ -178,7 +178,9 @@ namespace kv::pascal {
   X(JGTD,     R, R, J, _, "if R[a].d > R[b].d then goto c")                                    \
   X(JGED,     R, R, J, _, "if R[a].d >= R[b].d then goto c")                                   \
   X(JEQD,     R, R, J, _, "if R[a].d = R[b].d then goto c")                                    \
-  X(JNED,     R, R, J, _, "if R[a].d <> R[b].d then goto c")
+  X(JNED,     R, R, J, _, "if R[a].d <> R[b].d then goto c")                                   \
+  X(ADDIDK,   R, R, F, _, "R[a].d := R[b].i + Reals[c] (I2D, ADDDK)")                          \
+  X(MULIDK,   R, R, F, _, "R[a].d := R[b].i * Reals[c] (I2D, MULDK)")
 // clang-format on
 
 enum class TOpcode : uint8_t {
@@ -190,7 +192,7 @@ enum class TOpcode : uint8_t {
 #define KV_PASCAL_COUNT(name, a, b, c, x, doc) +1
 inline constexpr int kOpcodeCount = 0 KV_PASCAL_OPCODES(KV_PASCAL_COUNT);
 #undef KV_PASCAL_COUNT
-static_assert(kOpcodeCount == 163, "update the opcode count when the table changes");
+static_assert(kOpcodeCount == 165, "update the opcode count when the table changes");
 static_assert(kOpcodeCount <= 256, "opcodes are one byte");
 
 // Operand kinds of the table.

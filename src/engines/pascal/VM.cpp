@@ -149,8 +149,8 @@ int TVM::LineOf(const TInstr* at) const {
   return i < lines.size() ? lines[i] : 0;
 }
 
-void TVM::EnterFrame(const TRoutine& r, int32_t index, TSlot* base, const TInstr* ret,
-                     int32_t link) {
+inline void TVM::EnterFrame(const TRoutine& r, int32_t index, TSlot* base, const TInstr* ret,
+                            int32_t link) {
   if (frames_.size() > static_cast<size_t>(limits_.maxDepth) || base + r.regCount > stackEnd_)
       [[unlikely]]
     Fatal(kStackOverflow);
@@ -163,7 +163,7 @@ void TVM::EnterFrame(const TRoutine& r, int32_t index, TSlot* base, const TInstr
   frames_.push_back({&r, ret, base, index, link});
 }
 
-void TVM::LeaveFrame(bool includeResult) {
+inline void TVM::LeaveFrame(bool includeResult) {
   const TFrame& f = frames_.back();
   const auto& kinds = f.routine->kinds;
   if (includeResult && !kinds.empty() && IsManaged(kinds[0])) heap_.Free(kinds[0], f.base[0]);
@@ -219,7 +219,7 @@ TRunOutcome TVM::Run() {
   X(JT) X(JF) X(JLT) X(JLE) X(JGT) X(JGE) X(JEQ) X(JNE) X(FORINC) X(FORDEC) X(CALL) X(RET)     \
   X(R2D) X(D2R) X(I2D) X(LDFD) X(ADDD) X(SUBD) X(MULD) X(DIVD) X(ADDDK) X(SUBDK) X(RSUBDK)       \
   X(MULDK) X(DIVDK) X(NEGD) X(EQD) X(NED) X(LTD) X(LED) X(GTD) X(GED) X(JLTD) X(JLED) X(JGTD)    \
-  X(JGED) X(JEQD) X(JNED)
+  X(JGED) X(JEQD) X(JNED) X(ADDIDK) X(MULIDK)
 // clang-format on
 
 #if defined(__GNUC__)
@@ -579,6 +579,10 @@ void TVM::Execute() {
             KV_HOT(MULDK) : RA.d = Checked(RB.d * D[in->c]);
             NEXT;
             KV_HOT(DIVDK) : RA.d = Quotient(RB.d, D[in->c]);
+            NEXT;
+            KV_HOT(ADDIDK) : RA.d = Checked(static_cast<double>(RB.i) + D[in->c]);
+            NEXT;
+            KV_HOT(MULIDK) : RA.d = Checked(static_cast<double>(RB.i) * D[in->c]);
             NEXT;
             KV_HOT(NEGD) : RA.d = -RB.d;
             NEXT;

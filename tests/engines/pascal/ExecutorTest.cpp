@@ -211,6 +211,15 @@ TEST(PascalExecutor, DoublesKeepTheirValueThroughEveryUse) {
       {"var r, x: Double; begin x := 1E300; r := x / 1E-300; end.",
        "Line 1: Floating point overflow."},
       {"const K: Double = 0.5; var r: Double; begin r := K * 3; end.", "r=1.5"},
+      // An integer with a constant, in one instruction and in the forms around it.
+      {"var r: Double; i: Integer; begin i := 3; r := (i + 0.5) * (i - 1.5) + 2.5 * i; end.",
+       "r=12.75"},
+      {"var r: Double; i: Integer; begin i := 3; r := 0.5 - i; r := r + i / 4 + -i; end.",
+       "r=-4.75"},
+      {"var r: Double; i: Int64; begin i := 9007199254740993; r := i + 0.0; end.",
+       "r=9007199254740992"},
+      {"var r: Double; i: Integer; begin i := 2; r := i * 1.5E308; end.",
+       "Line 1: Floating point overflow."},
   };
   for (const TCase& c : kCases) {
     SCOPED_TRACE(c.script);
