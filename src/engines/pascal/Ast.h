@@ -97,6 +97,7 @@ enum class TOp : uint8_t {
 // Conversions that semantic analysis makes explicit.
 enum class TConv : uint8_t {
   IntToReal,
+  FromDouble,  // a Double value (held as a Double) taken into real arithmetic
   CharToStr,
   ToSingle,
   ToDouble,

@@ -62,6 +62,11 @@ void TCodeGenerator::Routine(TRoutineSym& routine, TStmt* body, int endLine) {
   lineMark_ = kNoLine;  // exit jumps arrive here
   EmitLine();
   Emit(TOpcode::RET);
+  // A jump straight to a return (the end of a then part that ends the routine) returns itself.
+  for (TInstr& in : output_->code)
+    if (in.op == TOpcode::JMP && in.c < output_->code.size() &&
+        output_->code[in.c].op == TOpcode::RET)
+      in = TInstr{TOpcode::RET, 0, 0, 0, 0};
   if (maxTop_ > kMaxRegisters) Fail("Too many registers needed; simplify the routine.");
   output_->regCount = static_cast<uint16_t>(maxTop_);
   if (output_->code.size() > kMaxRoutineCode)

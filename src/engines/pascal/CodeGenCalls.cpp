@@ -27,8 +27,15 @@ TRegValue TCodeGenerator::Call(TExpr& expr, int dst) {
       int ref = Ref(argument);
       if (ref != slot) Emit(TOpcode::MOV, slot, ref);
     } else {
-      Into(argument, slot);
-      if (!IsManaged(SlotKindOf(param.type))) StoreConvert(slot, argument, param.type);
+      if (IsManaged(SlotKindOf(param.type))) {
+        Into(argument, slot);
+      } else if (routine.isNative && param.type->base == TBaseType::Double) {
+        // A native takes its reals as Extended values: rounded, but not held as a Double.
+        Into(argument, slot);
+        Emit(TOpcode::TODBL, slot, slot);
+      } else {
+        IntoStored(argument, slot, param.type);
+      }
     }
     top_ = mark;
   }
@@ -78,11 +85,11 @@ const TType* TCodeGenerator::DynOf(const TType* element) {
 void TCodeGenerator::StoreThrough(int ref, TExpr& expr, const TType* type) {
   TSlotKind kind = SlotKindOf(type);
   int value = Alloc();
-  Into(expr, value);
   if (IsManaged(kind)) {
+    Into(expr, value);
     Emit(TOpcode::STM, ref, value, 0, static_cast<int>(kind));
   } else {
-    StoreConvert(value, expr, type);
+    IntoStored(expr, value, type);
     Emit(TOpcode::ST, ref, value);
   }
 }
@@ -100,8 +107,7 @@ void TCodeGenerator::AssignRegister(int reg, TExpr& expr, const TType* type) {
     --top_;
     return;
   }
-  Into(expr, reg);
-  StoreConvert(reg, expr, type);
+  IntoStored(expr, reg, type);
 }
 
 TRegValue TCodeGenerator::StdCall(TExpr& call, TStdFunction id, int dst) {

@@ -73,20 +73,21 @@ void TCodeGenerator::CondJump(TExpr& expr, bool when, std::vector<int>& jumps) {
         default: op = TOp::None; break;
       }
     }
+    const bool doubles = reals && DoubleComparison(expr);
     TOpcode jop = TOpcode::NOP;
     switch (op) {
-      case TOp::Eq: jop = reals ? TOpcode::JEQR : TOpcode::JEQ; break;
-      case TOp::Ne: jop = reals ? TOpcode::JNER : TOpcode::JNE; break;
-      case TOp::Lt: jop = reals ? TOpcode::JLTR : TOpcode::JLT; break;
-      case TOp::Ge: jop = reals ? TOpcode::JGER : TOpcode::JGE; break;
-      case TOp::Gt: jop = reals ? TOpcode::JGTR : TOpcode::JGT; break;
-      case TOp::Le: jop = reals ? TOpcode::JLER : TOpcode::JLE; break;
+      case TOp::Eq: jop = doubles ? TOpcode::JEQD : reals ? TOpcode::JEQR : TOpcode::JEQ; break;
+      case TOp::Ne: jop = doubles ? TOpcode::JNED : reals ? TOpcode::JNER : TOpcode::JNE; break;
+      case TOp::Lt: jop = doubles ? TOpcode::JLTD : reals ? TOpcode::JLTR : TOpcode::JLT; break;
+      case TOp::Ge: jop = doubles ? TOpcode::JGED : reals ? TOpcode::JGER : TOpcode::JGE; break;
+      case TOp::Gt: jop = doubles ? TOpcode::JGTD : reals ? TOpcode::JGTR : TOpcode::JGT; break;
+      case TOp::Le: jop = doubles ? TOpcode::JLED : reals ? TOpcode::JLER : TOpcode::JLE; break;
       default: break;
     }
     if (jop != TOpcode::NOP) {
       int mark = top_;
-      TRegValue left = Value(*expr.args[0]);
-      TRegValue right = Value(*expr.args[1]);
+      TRegValue left = doubles ? DoubleValue(*expr.args[0]) : Value(*expr.args[0]);
+      TRegValue right = doubles ? DoubleValue(*expr.args[1]) : Value(*expr.args[1]);
       jumps.push_back(Emit(jop, left.reg, right.reg));
       top_ = mark;
       return;
@@ -252,8 +253,7 @@ void TCodeGenerator::Assign(TStmt& stmt) {
   if (target.kind == TExprKind::Name && target.symbol->level == 0 && !target.symbol->byRef &&
       !IsManaged(SlotKindOf(target.type))) {
     int result = Alloc();
-    Into(value, result);
-    StoreConvert(result, value, target.type);
+    IntoStored(value, result, target.type);
     Emit(TOpcode::SETG, target.symbol->reg, result);
     return;
   }
@@ -270,8 +270,7 @@ void TCodeGenerator::Assign(TStmt& stmt) {
   if (!IsManaged(kind) && (target.kind == TExprKind::Index || target.kind == TExprKind::Field) &&
       target.base->type->base != TBaseType::String) {
     int result = Alloc();
-    Into(value, result);
-    StoreConvert(result, value, target.type);
+    IntoStored(value, result, target.type);
     int block = BlockOf(*target.base);
     if (target.kind == TExprKind::Field) {
       Emit(TOpcode::STFLD, block, target.fieldIndex, result);
@@ -282,8 +281,10 @@ void TCodeGenerator::Assign(TStmt& stmt) {
     return;
   }
   int result = Alloc();
-  Into(value, result);
-  if (!IsManaged(kind)) StoreConvert(result, value, target.type);
+  if (IsManaged(kind))
+    Into(value, result);
+  else
+    IntoStored(value, result, target.type);
   int ref = Ref(target);
   if (IsManaged(kind))
     Emit(TOpcode::STM, ref, result, 0, static_cast<int>(kind));

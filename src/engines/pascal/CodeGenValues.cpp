@@ -252,6 +252,12 @@ TRegValue TCodeGenerator::Conversion(TExpr& expr, int dst) {
       Emit(TOpcode::I2R, result, value.reg);
       return {result, false};
     }
+    case TConv::FromDouble: {
+      TRegValue value = Value(*expr.base);
+      int result = dst >= 0 ? dst : Alloc();
+      Emit(TOpcode::D2R, result, value.reg);
+      return {result, false};
+    }
     case TConv::CharToStr: {
       TRegValue value = Value(*expr.base);
       int result = dst >= 0 ? dst : Alloc();
@@ -267,12 +273,10 @@ TRegValue TCodeGenerator::Conversion(TExpr& expr, int dst) {
     }
     case TConv::ToSingle:
     case TConv::ToDouble: {
+      if (expr.conv == TConv::ToDouble && InDouble(*expr.base)) return DoubleValue(*expr.base, dst);
       TRegValue value = Value(*expr.base);
       int result = dst >= 0 ? dst : Alloc();
-      if (expr.conv == TConv::Wrap)
-        Emit(TOpcode::MOV, result, value.reg);
-      else
-        Emit(expr.conv == TConv::ToSingle ? TOpcode::TOSGL : TOpcode::TODBL, result, value.reg);
+      Emit(expr.conv == TConv::ToSingle ? TOpcode::TOSGL : TOpcode::R2D, result, value.reg);
       return {result, false};
     }
     case TConv::OrdCast: {
@@ -316,6 +320,9 @@ void TCodeGenerator::Narrow(int reg, const TType* type) {
 }
 
 bool TCodeGenerator::Fits(const TExpr& expr, const TType* type) {
+  // A real value of the variable's own type is rounded to it already (a Double one is held as
+  // a Double); an Extended takes any real as it is.
+  if (IsReal(type)) return expr.type->base == type->base || type->base == TBaseType::Extended;
   if (expr.isConst && expr.value.kind == TKind::Int)
     return expr.value.i >= type->low && expr.value.i <= type->high;
   bool plain = expr.kind == TExprKind::Name || expr.kind == TExprKind::Index ||
@@ -326,16 +333,12 @@ bool TCodeGenerator::Fits(const TExpr& expr, const TType* type) {
     plain = true;
   if (!plain) return false;
   const TType* source = expr.type;
-  if (IsReal(type))
-    return source->base == type->base ||
-           (type->base == TBaseType::Double && source->base == TBaseType::Single) ||
-           type->base == TBaseType::Extended;
   return IsOrdinal(source) && source->low >= type->low && source->high <= type->high;
 }
 
 void TCodeGenerator::ToDouble(int reg) {
   // Real arithmetic that has just computed reg rounds its own result (when nothing jumps to the
-  // TODBL, which is then never needed on its own).
+  // R2D, which is then never needed on its own).
   if (!output_->code.empty() && lastTarget_ < Here()) {
     TInstr& last = output_->code.back();
     if (last.a == reg) {
@@ -348,7 +351,7 @@ void TCodeGenerator::ToDouble(int reg) {
       }
     }
   }
-  Emit(TOpcode::TODBL, reg, reg);
+  Emit(TOpcode::R2D, reg, reg);
 }
 
 void TCodeGenerator::StoreConvert(int reg, const TExpr& expr, const TType* type) {
@@ -446,6 +449,15 @@ TRegValue TCodeGenerator::Binary(TExpr& expr, int dst) {
                  : expr.op == TOp::Sub ? (constRight ? TOpcode::SUBRK : TOpcode::RSUBRK)
                                        : TOpcode::DIVRK;
     Emit(op, result, value.reg, k);
+    return {result, false};
+  }
+  if (DoubleComparison(expr) && expr.type->base == TBaseType::Boolean) {
+    TRegValue left = DoubleValue(lhs);
+    TRegValue right = DoubleValue(rhs);
+    int result = scalarTarget(left);
+    static const TOpcode doubles[] = {TOpcode::EQD, TOpcode::NED, TOpcode::LTD,
+                                      TOpcode::LED, TOpcode::GTD, TOpcode::GED};
+    Emit(doubles[static_cast<int>(Relation(expr.op))], result, left.reg, right.reg);
     return {result, false};
   }
   TRegValue left = Value(lhs);

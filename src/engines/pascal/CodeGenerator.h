@@ -89,10 +89,23 @@ class TCodeGenerator {
   // Whether a value of the expression is already within the range of the type (no cut needed
   // on store).
   static bool Fits(const TExpr& expr, const TType* type);
-  // Rounds a real register to Double (TODBL, or the Double form of the arithmetic before it).
+  // Rounds an Extended register to a Double (R2D, or the Double form of the arithmetic before
+  // it).
   void ToDouble(int reg);
   // Prepares a scalar register for storing into a variable of the type.
   void StoreConvert(int reg, const TExpr& expr, const TType* type);
+  // Puts the value of a scalar expression into the dead register dst, ready to be stored into a
+  // variable of the type (Into and StoreConvert, or the value computed in Double).
+  void IntoStored(TExpr& expr, int dst, const TType* type);
+
+  // ---- real arithmetic in Double (CodeGenDoubles.cpp) ----
+  // Whether a real expression can be computed in Double: Double values, integers and exact
+  // constants under + - * / and negation.
+  static bool InDouble(const TExpr& expr);
+  // The value of such an expression, held as a Double.
+  TRegValue DoubleValue(TExpr& expr, int dst = -1);
+  // A comparison of two reals that both can be computed in Double (and compare alike there).
+  static bool DoubleComparison(const TExpr& expr);
   TRegValue Unary(TExpr& expr, int dst);
   static TCompare Relation(TOp op);
   TRegValue Binary(TExpr& expr, int dst);

@@ -73,8 +73,8 @@ void TExecutor::Snapshot(const TSlot* frame) {
     out.base = g.base;
     const TSlot& v = frame[g.reg];
     switch (g.base) {
+      case TBaseType::Double: out.r = v.d; break;
       case TBaseType::Single:
-      case TBaseType::Double:
       case TBaseType::Extended: out.r = v.r; break;
       case TBaseType::String: out.s = THeap::Text(v.s); break;
       case TBaseType::Set:

@@ -23,9 +23,12 @@ struct TStr;
 struct TSet;
 struct THeapBlock;
 
+// A real lives in r (Extended, Single and every intermediate result) or, for a value of type
+// Double, in d: Double arithmetic then needs no 80-bit loads and stores.
 union TSlot {
   int64_t i;
   long double r;
+  double d;
   TStr* s;
   TSet* set;
   THeapBlock* b;

@@ -138,10 +138,10 @@ namespace kv::pascal {
   X(LDFLD,    R, R, U, _, "R[a] := field c of the record block R[b]")                         \
   X(STFLD,    R, U, R, _, "field b of the record block R[a] := R[c] (scalar)")                \
   X(CPYB,     R, R, _, _, "copy the block R[b] into the block R[a] (same layout; null R[a]: a new copy)") \
-  X(ADDRD,    R, R, R, _, "R[a] := R[b] + R[c] rounded to Double (ADDR, TODBL)")              \
-  X(SUBRD,    R, R, R, _, "R[a] := R[b] - R[c] rounded to Double (SUBR, TODBL)")              \
-  X(MULRD,    R, R, R, _, "R[a] := R[b] * R[c] rounded to Double (MULR, TODBL)")              \
-  X(DIVRD,    R, R, R, _, "R[a] := R[b] / R[c] rounded to Double (DIVR, TODBL)")              \
+  X(ADDRD,    R, R, R, _, "R[a].d := R[b] + R[c] rounded to Double (ADDR, R2D)")              \
+  X(SUBRD,    R, R, R, _, "R[a].d := R[b] - R[c] rounded to Double (SUBR, R2D)")              \
+  X(MULRD,    R, R, R, _, "R[a].d := R[b] * R[c] rounded to Double (MULR, R2D)")              \
+  X(DIVRD,    R, R, R, _, "R[a].d := R[b] / R[c] rounded to Double (DIVR, R2D)")              \
   X(JLTR,     R, R, J, _, "if R[a] < R[b] then goto c (reals)")                                \
   X(JLER,     R, R, J, _, "if R[a] <= R[b] then goto c")                                       \
   X(JGTR,     R, R, J, _, "if R[a] > R[b] then goto c")                                        \
@@ -152,7 +152,35 @@ namespace kv::pascal {
   X(SUBRK,    R, R, F, _, "R[a] := R[b] - Reals[c]")                                           \
   X(RSUBRK,   R, R, F, _, "R[a] := Reals[c] - R[b]")                                           \
   X(MULRK,    R, R, F, _, "R[a] := R[b] * Reals[c]")                                           \
-  X(DIVRK,    R, R, F, _, "R[a] := R[b] / Reals[c] (fails on 0)")
+  X(DIVRK,    R, R, F, _, "R[a] := R[b] / Reals[c] (fails on 0)")                             \
+  X(R2D,      R, R, _, _, "R[a].d := R[b].r rounded to Double (fails on overflow)")            \
+  X(D2R,      R, R, _, _, "R[a].r := R[b].d")                                                  \
+  X(I2D,      R, R, _, _, "R[a].d := R[b].i")                                                  \
+  X(LDFD,     R, F, _, _, "R[a].d := Reals[b] (a constant a Double holds)")                    \
+  X(ADDD,     R, R, R, _, "R[a].d := R[b].d + R[c].d (fails on overflow)")                     \
+  X(SUBD,     R, R, R, _, "R[a].d := R[b].d - R[c].d")                                         \
+  X(MULD,     R, R, R, _, "R[a].d := R[b].d * R[c].d")                                         \
+  X(DIVD,     R, R, R, _, "R[a].d := R[b].d / R[c].d (fails on 0)")                            \
+  X(ADDDK,    R, R, F, _, "R[a].d := R[b].d + Reals[c]")                                       \
+  X(SUBDK,    R, R, F, _, "R[a].d := R[b].d - Reals[c]")                                       \
+  X(RSUBDK,   R, R, F, _, "R[a].d := Reals[c] - R[b].d")                                       \
+  X(MULDK,    R, R, F, _, "R[a].d := R[b].d * Reals[c]")                                       \
+  X(DIVDK,    R, R, F, _, "R[a].d := R[b].d / Reals[c] (fails on 0)")                          \
+  X(NEGD,     R, R, _, _, "R[a].d := -R[b].d")                                                 \
+  X(EQD,      R, R, R, _, "R[a] := R[b].d = R[c].d")                                           \
+  X(NED,      R, R, R, _, "R[a] := R[b].d <> R[c].d")                                          \
+  X(LTD,      R, R, R, _, "R[a] := R[b].d < R[c].d")                                           \
+  X(LED,      R, R, R, _, "R[a] := R[b].d <= R[c].d")                                          \
+  X(GTD,      R, R, R, _, "R[a] := R[b].d > R[c].d")                                           \
+  X(GED,      R, R, R, _, "R[a] := R[b].d >= R[c].d")                                          \
+  X(JLTD,     R, R, J, _, "if R[a].d < R[b].d then goto c")                                    \
+  X(JLED,     R, R, J, _, "if R[a].d <= R[b].d then goto c")                                   \
+  X(JGTD,     R, R, J, _, "if R[a].d > R[b].d then goto c")                                    \
+  X(JGED,     R, R, J, _, "if R[a].d >= R[b].d then goto c")                                   \
+  X(JEQD,     R, R, J, _, "if R[a].d = R[b].d then goto c")                                    \
+  X(JNED,     R, R, J, _, "if R[a].d <> R[b].d then goto c")                                   \
+  X(ADDIDK,   R, R, F, _, "R[a].d := R[b].i + Reals[c] (I2D, ADDDK)")                          \
+  X(MULIDK,   R, R, F, _, "R[a].d := R[b].i * Reals[c] (I2D, MULDK)")
 // clang-format on
 
 enum class TOpcode : uint8_t {
@@ -164,7 +192,7 @@ enum class TOpcode : uint8_t {
 #define KV_PASCAL_COUNT(name, a, b, c, x, doc) +1
 inline constexpr int kOpcodeCount = 0 KV_PASCAL_OPCODES(KV_PASCAL_COUNT);
 #undef KV_PASCAL_COUNT
-static_assert(kOpcodeCount == 137, "update the opcode count when the table changes");
+static_assert(kOpcodeCount == 165, "update the opcode count when the table changes");
 static_assert(kOpcodeCount <= 256, "opcodes are one byte");
 
 // Operand kinds of the table.

@@ -25,10 +25,17 @@ void TAnalyser::Call(TExpr& call, bool statement) {
   if (call.args.size() < routine.params.size()) Fail(call, "Not enough actual parameters.");
   if (call.args.size() > routine.params.size())
     Fail(*call.args[routine.params.size()], "Too many actual parameters.");
-  for (size_t i = 0; i < routine.params.size(); ++i) Argument(call.args[i], routine.params[i]);
+  for (size_t i = 0; i < routine.params.size(); ++i) {
+    Argument(call.args[i], routine.params[i]);
+    // A native takes and returns every real as an Extended value.
+    if (routine.isNative && routine.params[i].mode != TParamMode::Var &&
+        IsReal(routine.params[i].type))
+      ToReal(call.args[i]);
+  }
   if (!routine.result && !statement)
     Fail(call, fmt::format("'{}' is a procedure; it has no value.", routine.name));
   call.type = routine.result ? routine.result : types_.Integer;
+  if (routine.isNative && IsReal(call.type)) call.type = types_.Extended;
 }
 
 void TAnalyser::Argument(std::unique_ptr<TExpr>& argument, const TParamInfo& param) {

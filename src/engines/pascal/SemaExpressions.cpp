@@ -245,6 +245,7 @@ void TAnalyser::Unary(TExpr& expr) {
         return;
       }
       if (IsReal(type)) {
+        ToReal(expr.args[0]);
         expr.type = types_.Extended;
         if (operand.isConst)
           SetConstReal(expr, expr.type, expr.op == TOp::Neg ? -operand.value.r : operand.value.r);

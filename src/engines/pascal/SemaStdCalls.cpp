@@ -152,8 +152,10 @@ void TAnalyser::StdAbsSqr(TExpr& call, TStdFunction) {
     call.type = type->base == TBaseType::Int64 || type->base == TBaseType::Cardinal
                     ? types_.Int64
                     : types_.Integer;
-  else
+  else {
+    ToReal(call.args[0]);
     call.type = types_.Extended;
+  }
 }
 
 void TAnalyser::StdTrunc(TExpr& call, TStdFunction) {
@@ -187,6 +189,7 @@ void TAnalyser::StdFormat(TExpr& call, TStdFunction) {
     const TType* type = element.low->type;
     if (!(IsOrdinal(type) || IsReal(type) || type->base == TBaseType::String))
       Fail(*element.low, fmt::format("Format cannot take a value of type '{}'.", type->name));
+    if (IsReal(type)) ToReal(element.low);
   }
   if (values.elements.size() > 255) Fail(values, "Too many values.");
   values.type = types_.Integer;

@@ -157,6 +157,8 @@ void TAnalyser::Coerce(std::unique_ptr<TExpr>& expr, const TType* type) {
   if (!Assignable(type, from)) Incompatible(*expr, type, from);
   if (IsReal(type) && IsInteger(from))
     Convert(expr, TConv::IntToReal, types_.Extended);
+  else if (IsReal(type) && type->base != TBaseType::Double && from->base == TBaseType::Double)
+    Convert(expr, TConv::FromDouble, types_.Extended);
   else if (type->base == TBaseType::String && from->base == TBaseType::Char)
     Convert(expr, TConv::CharToStr, types_.String);
   else if (type->base == TBaseType::Set && from == types_.ByteSet)
@@ -168,7 +170,10 @@ void TAnalyser::Coerce(std::unique_ptr<TExpr>& expr, const TType* type) {
 }
 
 void TAnalyser::ToReal(std::unique_ptr<TExpr>& expr) {
-  if (IsInteger(expr->type)) Convert(expr, TConv::IntToReal, types_.Extended);
+  if (IsInteger(expr->type))
+    Convert(expr, TConv::IntToReal, types_.Extended);
+  else if (expr->type->base == TBaseType::Double)
+    Convert(expr, TConv::FromDouble, types_.Extended);
 }
 
 const TType* TAnalyser::IntResult(const TType* left, const TType* right) const {

@@ -6,7 +6,7 @@
 namespace kv::pascal {
 namespace {
 
-constexpr uint16_t kVersion = 1;
+constexpr uint16_t kVersion = 2;  // 2: Double values held as Doubles
 constexpr size_t kHeaderSize = 4 + 2 + 4 + 8;
 
 uint64_t Fnv1a(const char* data, size_t size) {

@@ -35,6 +35,18 @@ inline long double Checked(long double v) {
   return v;
 }
 
+inline double Checked(double v) {
+  if (!std::isfinite(v)) [[unlikely]]
+    RealFault(v);
+  return v;
+}
+
+inline double Quotient(double x, double y) {
+  if (y == 0) [[unlikely]]
+    Raise(x == 0 ? kInvalidOp : kRealDivByZero);
+  return Checked(x / y);
+}
+
 // The result of real arithmetic rounded to Double, with the faults of Checked and TODBL:
 // a NaN before rounding is one after it, and an infinity either way is an overflow.
 inline double ToDouble(long double v) {
@@ -115,6 +127,8 @@ TVM::TVM(const TModule& module, const TDebugInfo& debug, std::vector<THostFuncti
       stack_(new TSlot[limits.stackSlots]),
       stackEnd_(stack_.get() + limits.stackSlots) {
   frames_.Reserve(static_cast<size_t>(std::max(limits_.maxDepth, 0)) + 2);
+  doubles_.reserve(module_.reals.size());
+  for (long double r : module_.reals) doubles_.push_back(static_cast<double>(r));
   managed_.resize(module_.routines.size());
   for (size_t i = 0; i < module_.routines.size(); ++i) {
     const auto& kinds = module_.routines[i].kinds;
@@ -135,8 +149,8 @@ int TVM::LineOf(const TInstr* at) const {
   return i < lines.size() ? lines[i] : 0;
 }
 
-void TVM::EnterFrame(const TRoutine& r, int32_t index, TSlot* base, const TInstr* ret,
-                     int32_t link) {
+inline void TVM::EnterFrame(const TRoutine& r, int32_t index, TSlot* base, const TInstr* ret,
+                            int32_t link) {
   if (frames_.size() > static_cast<size_t>(limits_.maxDepth) || base + r.regCount > stackEnd_)
       [[unlikely]]
     Fatal(kStackOverflow);
@@ -149,7 +163,7 @@ void TVM::EnterFrame(const TRoutine& r, int32_t index, TSlot* base, const TInstr
   frames_.push_back({&r, ret, base, index, link});
 }
 
-void TVM::LeaveFrame(bool includeResult) {
+inline void TVM::LeaveFrame(bool includeResult) {
   const TFrame& f = frames_.back();
   const auto& kinds = f.routine->kinds;
   if (includeResult && !kinds.empty() && IsManaged(kinds[0])) heap_.Free(kinds[0], f.base[0]);
@@ -202,7 +216,10 @@ TRunOutcome TVM::Run() {
   X(SUB) X(MUL) X(DIV) X(MOD) X(ADDI) X(ADD32) X(SUB32) X(ADDI32) X(MULI) X(DIVI) X(MODI)        \
   X(AND) X(OR) X(LNOT) X(EQ) X(NE) X(LT) X(LE) X(GT) X(GE) X(ADDR) X(SUBR) X(MULR) X(DIVR)       \
   X(NEGR) X(EQR) X(NER) X(LTR) X(LER) X(GTR) X(GER) X(I2R) X(TODBL) X(SLEN) X(SCHAR) X(JMP)      \
-  X(JT) X(JF) X(JLT) X(JLE) X(JGT) X(JGE) X(JEQ) X(JNE) X(FORINC) X(FORDEC) X(CALL) X(RET)
+  X(JT) X(JF) X(JLT) X(JLE) X(JGT) X(JGE) X(JEQ) X(JNE) X(FORINC) X(FORDEC) X(CALL) X(RET)     \
+  X(R2D) X(D2R) X(I2D) X(LDFD) X(ADDD) X(SUBD) X(MULD) X(DIVD) X(ADDDK) X(SUBDK) X(RSUBDK)       \
+  X(MULDK) X(DIVDK) X(NEGD) X(EQD) X(NED) X(LTD) X(LED) X(GTD) X(GED) X(JLTD) X(JLED) X(JGTD)    \
+  X(JGED) X(JEQD) X(JNED) X(ADDIDK) X(MULIDK)
 // clang-format on
 
 #if defined(__GNUC__)
@@ -210,6 +227,11 @@ TRunOutcome TVM::Run() {
 #pragma GCC diagnostic ignored "-Wpedantic"  // labels as values
 #endif
 
+#if defined(__GNUC__) && !defined(__clang__)
+// Global common-subexpression elimination merges the dispatch jumps of the handlers back into
+// one and keeps the frame registers in memory; the interpreter loop is faster without it.
+__attribute__((optimize("no-gcse")))
+#endif
 void TVM::Execute() {
   const TInstr* code = frames_.back().routine->code.data();
   const TInstr* pc = code;
@@ -217,6 +239,7 @@ void TVM::Execute() {
   TSlot* R = frames_.back().base;
   TSlot* const G = stack_.get();
   const auto& layouts = module_.layouts;
+  const double* const D = doubles_.data();
 
 #if defined(__GNUC__)
   const void* dispatch[kOpcodeCount];
@@ -479,17 +502,17 @@ void TVM::Execute() {
               RA.r = Checked(RB.r / d);
               NEXT;
             }
-            KV_HOT(ADDRD) : RA.r = ToDouble(RB.r + RC.r);
+            KV_HOT(ADDRD) : RA.d = ToDouble(RB.r + RC.r);
             NEXT;
-            KV_HOT(SUBRD) : RA.r = ToDouble(RB.r - RC.r);
+            KV_HOT(SUBRD) : RA.d = ToDouble(RB.r - RC.r);
             NEXT;
-            KV_HOT(MULRD) : RA.r = ToDouble(RB.r * RC.r);
+            KV_HOT(MULRD) : RA.d = ToDouble(RB.r * RC.r);
             NEXT;
             KV_HOT(DIVRD) : {
               long double d = RC.r;
               if (d == 0) [[unlikely]]
                 Raise(RB.r == 0 ? kInvalidOp : kRealDivByZero);
-              RA.r = ToDouble(RB.r / d);
+              RA.d = ToDouble(RB.r / d);
               NEXT;
             }
             KV_HOT(NEGR) : RA.r = -RB.r;
@@ -531,6 +554,62 @@ void TVM::Execute() {
               RA.r = v;
               NEXT;
             }
+            KV_HOT(R2D) : RA.d = ToDouble(RB.r);
+            NEXT;
+            KV_HOT(D2R) : RA.r = RB.d;
+            NEXT;
+            KV_HOT(I2D) : RA.d = static_cast<double>(RB.i);
+            NEXT;
+            KV_HOT(LDFD) : RA.d = D[in->b];
+            NEXT;
+            KV_HOT(ADDD) : RA.d = Checked(RB.d + RC.d);
+            NEXT;
+            KV_HOT(SUBD) : RA.d = Checked(RB.d - RC.d);
+            NEXT;
+            KV_HOT(MULD) : RA.d = Checked(RB.d * RC.d);
+            NEXT;
+            KV_HOT(DIVD) : RA.d = Quotient(RB.d, RC.d);
+            NEXT;
+            KV_HOT(ADDDK) : RA.d = Checked(RB.d + D[in->c]);
+            NEXT;
+            KV_HOT(SUBDK) : RA.d = Checked(RB.d - D[in->c]);
+            NEXT;
+            KV_HOT(RSUBDK) : RA.d = Checked(D[in->c] - RB.d);
+            NEXT;
+            KV_HOT(MULDK) : RA.d = Checked(RB.d * D[in->c]);
+            NEXT;
+            KV_HOT(DIVDK) : RA.d = Quotient(RB.d, D[in->c]);
+            NEXT;
+            KV_HOT(ADDIDK) : RA.d = Checked(static_cast<double>(RB.i) + D[in->c]);
+            NEXT;
+            KV_HOT(MULIDK) : RA.d = Checked(static_cast<double>(RB.i) * D[in->c]);
+            NEXT;
+            KV_HOT(NEGD) : RA.d = -RB.d;
+            NEXT;
+            KV_HOT(EQD) : RA.i = RB.d == RC.d;
+            NEXT;
+            KV_HOT(NED) : RA.i = RB.d != RC.d;
+            NEXT;
+            KV_HOT(LTD) : RA.i = RB.d < RC.d;
+            NEXT;
+            KV_HOT(LED) : RA.i = RB.d <= RC.d;
+            NEXT;
+            KV_HOT(GTD) : RA.i = RB.d > RC.d;
+            NEXT;
+            KV_HOT(GED) : RA.i = RB.d >= RC.d;
+            NEXT;
+            KV_HOT(JLTD) : if (RA.d < RB.d) JUMP;
+            NEXT;
+            KV_HOT(JLED) : if (RA.d <= RB.d) JUMP;
+            NEXT;
+            KV_HOT(JGTD) : if (RA.d > RB.d) JUMP;
+            NEXT;
+            KV_HOT(JGED) : if (RA.d >= RB.d) JUMP;
+            NEXT;
+            KV_HOT(JEQD) : if (RA.d == RB.d) JUMP;
+            NEXT;
+            KV_HOT(JNED) : if (RA.d != RB.d) JUMP;
+            NEXT;
           case TOpcode::CONCAT: {
             AnsiString s = THeap::Text(RB.s);
             s += THeap::Text(RC.s);

@@ -91,8 +91,10 @@ class TVM {
   };
 
   void Execute();
-  void EnterFrame(const TRoutine& r, int32_t index, TSlot* base, const TInstr* ret, int32_t link);
-  void LeaveFrame(bool includeResult);
+  // Inlined into the call and return instructions, where they are most of the work.
+  [[gnu::always_inline]] inline void EnterFrame(const TRoutine& r, int32_t index, TSlot* base,
+                                                const TInstr* ret, int32_t link);
+  [[gnu::always_inline]] inline void LeaveFrame(bool includeResult);
   // Handles a catchable error raised at `at`: unwinds to the innermost handler and returns
   // where to go on, or rethrows when there is none.
   const TInstr* Catch(const std::string& message, int line);
@@ -126,6 +128,8 @@ class TVM {
   };
 
   TFrameStack frames_;
+  // The real constants as Doubles, for the instructions that compute in Double.
+  std::vector<double> doubles_;
   // Per routine: the registers after the result that own heap values (what leaving must free).
   std::vector<std::vector<uint16_t>> managed_;
   std::vector<THandler> handlers_;

@@ -148,6 +148,92 @@ TEST(PascalExecutor, RealArithmeticFormsComputeAndFailAlike) {
   }
 }
 
+// A Double is held as a Double and every other real as an Extended: each way a Double value
+// goes into or comes out of real arithmetic (parameters, results, var parameters, elements,
+// fields, natives, Format, the standard functions, casts) must convert it, and arithmetic done
+// in Double must keep the faults and the Extended operands and constants it cannot hold.
+TEST(PascalExecutor, DoublesKeepTheirValueThroughEveryUse) {
+  struct TCase {
+    const char* script;  // r is the first global
+    const char* result;  // "r=..." or the run error
+  };
+  static const TCase kCases[] = {
+      {"var r, x: Double; e: Extended; begin x := 0.1; e := x; r := e * 10; end.", "r=1"},
+      {"var r: Double; s: Single; begin s := 0.1; r := s; end.", "r=0.10000000149011612"},
+      {"var r, x: Double; s: Single; begin x := 0.1; s := x; r := s * 2; end.",
+       "r=0.20000000298023224"},
+      {"var r, x: Double; begin x := 1E300; r := x * x; end.", "Line 1: Floating point overflow."},
+      {"var r, x: Double; e: Extended; begin x := 1E300; e := x * x / 1E300; r := e; end.",
+       "r=1e+300"},
+      // 0.1 as an Extended constant is below the Double nearest to it, so the comparison stays
+      // in Extended.
+      {"var r, x: Double; begin x := 0.1; if x > 0.1 then r := 1 else r := 2; end.", "r=1"},
+      // The same for arithmetic: Double(0.1) * 3 - Extended(0.3), not the Double difference.
+      {"var r, x: Double; begin x := 0.1; r := x * 3 - 0.3; end.", "r=1.6642503347652493e-17"},
+      {"var r, x, y: Double; begin x := 0.1; y := 0.2; if x + y = 0.3 then r := 1 else r := 2; "
+       "end.",
+       "r=2"},
+      {"var r, x, y: Double; b: Boolean; begin x := 2; y := 2; b := x * y >= 4; "
+       "if b then r := -x / y else r := 0; end.",
+       "r=-1"},
+      {"var r: Double; function Half(v: Double): Double; begin Result := v / 2; end; "
+       "begin r := Half(3) + Half(Half(1)); end.",
+       "r=1.75"},
+      {"var r: Double; function Third(v: Extended): Extended; begin Result := v / 3; end; "
+       "begin r := 1; r := Third(r) * 3; end.",
+       "r=1"},
+      {"var r: Double; procedure Twice(var v: Double); begin v := v * 2; end; "
+       "begin r := 1.5; Twice(r); Twice(r); end.",
+       "r=6"},
+      {"var r: Double; a: array[1..3] of Double; i: Integer; "
+       "begin for i := 1 to 3 do a[i] := i / 4; r := a[1] + a[2] * a[3]; end.",
+       "r=0.625"},
+      {"type TP = record X, Y: Double; end; var r: Double; p, q: TP; "
+       "begin p.X := 1.25; p.Y := -2; q := p; r := q.X * q.Y; end.",
+       "r=-2.5"},
+      {"var r: Double; d: array of Double; begin SetLength(d, 2); d[1] := 0.75; "
+       "r := d[0] - d[1]; end.",
+       "r=-0.75"},
+      {"var r, x: Double; begin x := -2.75; r := Abs(x) + Sqr(x) + Trunc(x) + Min(x, 1.0); end.",
+       "r=5.5625"},
+      {"var r, x: Double; s: String; begin x := 2.5; s := Format('%.2f', [x]); "
+       "r := Length(s); end.",
+       "r=4"},
+      {"var r, x: Double; s: String; begin x := 1 / 3; s := FloatToStr(x); r := Length(s); end.",
+       "r=17"},
+      {"var r, x: Double; begin x := 2; r := Power(x, 10) + Round(x * 1.25); end.", "r=1027"},
+      {"var r, x: Double; e: Extended; begin e := 1 / 3; x := Double(e) * 3; r := -x; end.",
+       "r=-1"},
+      {"var r, x: Double; begin x := 0; r := 1 / x; end.",
+       "Line 1: Floating point division by zero."},
+      {"var r, x: Double; begin x := 0; r := x / x; end.",
+       "Line 1: Invalid floating point operation."},
+      {"var r, x: Double; begin x := 1E300; r := x / 1E-300; end.",
+       "Line 1: Floating point overflow."},
+      {"const K: Double = 0.5; var r: Double; begin r := K * 3; end.", "r=1.5"},
+      // An integer with a constant, in one instruction and in the forms around it.
+      {"var r: Double; i: Integer; begin i := 3; r := (i + 0.5) * (i - 1.5) + 2.5 * i; end.",
+       "r=12.75"},
+      {"var r: Double; i: Integer; begin i := 3; r := 0.5 - i; r := r + i / 4 + -i; end.",
+       "r=-4.75"},
+      {"var r: Double; i: Int64; begin i := 9007199254740993; r := i + 0.0; end.",
+       "r=9007199254740992"},
+      {"var r: Double; i: Integer; begin i := 2; r := i * 1.5E308; end.",
+       "Line 1: Floating point overflow."},
+  };
+  for (const TCase& c : kCases) {
+    SCOPED_TRACE(c.script);
+    TScriptRun run = RunScript(c.script);
+    ASSERT_TRUE(run.compiled) << run.compileError;
+    if (run.ran) {
+      ASSERT_FALSE(run.globals.empty());
+      EXPECT_EQ(c.result, run.globals[0]);
+    } else {
+      EXPECT_EQ(c.result, run.runError);
+    }
+  }
+}
+
 TEST(PascalExecutor, ReportsGlobalsInDeclarationOrderWithNamesAsDeclaredAndBaseTypes) {
   TCompileResult c = CompileOk(
       "const Hidden: Integer = 5;\n"
