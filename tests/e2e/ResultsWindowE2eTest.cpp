@@ -217,8 +217,11 @@ class ResultsWindowE2eTest : public E2eTest {
     if (IsSkipped() || HasFatalFailure()) return;
     const std::optional<std::string> bus = FindProgram("dbus-daemon");
     if (!bus) GTEST_SKIP() << "dbus-daemon is not installed: the results window is not read.";
+    if (!fs::exists("/usr/libexec/at-spi-bus-launcher"))
+      GTEST_SKIP() << "at-spi2-core is not installed: the results window is not read.";
     const CommandResult bindings = RunCommand({kPython, kReader, "--check"}, {}, root_ / "scratch");
-    if (bindings.code == 3) GTEST_SKIP() << "python3-gi and gir1.2-atspi-2.0 are not installed.";
+    if (bindings.code != 0)
+      GTEST_SKIP() << "python3 with python3-gi and gir1.2-atspi-2.0 is not installed.";
     // A session bus of its own, on which the accessibility bus is started on demand.
     const fs::path address = root_ / "scratch" / "bus-address";
     bus_ = Spawn({*bus, "--session", "--nofork", "--print-address=1"}, E2eTest::Environment(),
