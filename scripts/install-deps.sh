@@ -15,6 +15,8 @@ packages=(
   libyaml-cpp-dev
   # end-to-end runs of the player under a virtual display
   xvfb xauth xdotool fonts-liberation2 imagemagick
+  # reading the player's windows over the accessibility bus in end-to-end runs
+  dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
 )
 
 missing=()

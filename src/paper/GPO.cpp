@@ -24,9 +24,19 @@ struct TDeflated {
   uint32_t crc32 = 0;
 };
 
+// What the compressor writes for no bytes at all: one final block with fixed codes holding only
+// its end code. Every picture of a test loses its source this way when the session's copies are
+// made, and setting up a compressor for nothing costs far more than the rest of that.
+constexpr char kDeflatedNothing[] = {0x03, 0x00};
+
 TDeflated DeflateRaw(std::string_view bytes) {
   KV_ASSERT(bytes.size() <= static_cast<size_t>(std::numeric_limits<int32_t>::max()));
   TDeflated result{std::make_unique<TFastMemoryStream>()};
+  if (bytes.empty()) {  // the CRC-32 of nothing is 0
+    result.data->WriteBuffer(kDeflatedNothing, sizeof kDeflatedNothing);
+    result.data->Compact();
+    return result;
+  }
   TCompressionStream compressor(kDefaultCompression, false, true, *result.data);
   compressor.StartCrc();
   compressor.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -35,6 +36,48 @@ TSecureRandom::TSecureRandom() : TSecureRandom(MachineSeed) {}
 
 TSecureRandom::TSecureRandom(TSeedSource seed_source) : seed_source_(std::move(seed_source)) {}
 
+TSecureRandom::~TSecureRandom() {
+  // The gathering thread must not outlive the generator: the seed source may refer to what its
+  // owner frees next, and the process-wide generator goes at exit, before the leak report.
+  if (gatherer_ == nullptr) return;
+  if (gathering_generation_ == Platform::ForkGeneration())
+    gatherer_->join();
+  else
+    (void)gatherer_.release();  // a forked child's copy of a thread that runs in the parent only
+}
+
+void TSecureRandom::StartSeeding() {
+  std::lock_guard lock(lock_);
+  const uint32_t generation = Platform::ForkGeneration();
+  if (seeded_ && generation == seeded_generation_) return;
+  if (gatherer_ != nullptr && generation == gathering_generation_) return;
+  std::packaged_task<std::vector<std::string>()> task(seed_source_);
+  std::future<std::vector<std::string>> gathering = task.get_future();
+  try {
+    auto gatherer = std::make_unique<std::thread>(std::move(task));
+    if (gatherer_ != nullptr) (void)gatherer_.release();  // the parent's, in a forked child
+    gatherer_ = std::move(gatherer);
+    gathering_ = std::move(gathering);
+    gathering_generation_ = generation;
+  } catch (const std::system_error&) {
+    // No thread to be had: the first draw gathers the inputs itself.
+  }
+}
+
+std::vector<std::string> TSecureRandom::SeedInputs(uint32_t generation) {
+  if (gatherer_ != nullptr) {
+    std::unique_ptr<std::thread> gatherer = std::move(gatherer_);
+    std::future<std::vector<std::string>> gathered = std::move(gathering_);
+    if (gathering_generation_ == generation) {
+      gatherer->join();
+      return gathered.get();  // or its error
+    }
+    // What a parent gathers never seeds a forked child; the child has no thread to join.
+    (void)gatherer.release();
+  }
+  return seed_source_();
+}
+
 void TSecureRandom::Mix(std::string_view bytes) {
   TRipemd160 hasher;
   hasher.Update(bytes);
@@ -50,7 +93,7 @@ void TSecureRandom::SeedIfNeeded() {
   const uint32_t generation = Platform::ForkGeneration();
   if (seeded_ && generation == seeded_generation_) return;
   // Everything is gathered before anything is mixed, so a failing source leaves no trace.
-  const std::vector<std::string> inputs = seed_source_();
+  const std::vector<std::string> inputs = SeedInputs(generation);
   for (const std::string& input : inputs) Mix(input);
   seeded_ = true;
   seeded_generation_ = generation;
@@ -156,5 +199,6 @@ void RandomBytes(void* buffer, int32_t count) { ProcessRandom().RandomBytes(buff
 int32_t RandomBelow(int32_t n) { return ProcessRandom().RandomBelow(n); }
 double RandomFraction() { return ProcessRandom().RandomFraction(); }
 void AddEntropy(std::string_view bytes) { ProcessRandom().AddEntropy(bytes); }
+void StartSeeding() { ProcessRandom().StartSeeding(); }
 
 }  // namespace kv

@@ -10,15 +10,22 @@
 //
 // The generator seeds itself from machine noise at its first RandomBytes, and again only when it
 // finds itself in a process forked from the one that seeded it (so that parent and child never
-// share a sequence).
+// share a sequence). Gathering the machine noise takes over 50 ms (the seed text waits that long
+// between two readings of the performance counter); StartSeeding lets a program gather it on a
+// thread of its own while it does other work. The inputs are still mixed at the first
+// RandomBytes, which waits for them, so the output is what it would have been had they been
+// gathered there.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "persist/AnsiString.h"
@@ -38,8 +45,18 @@ class TSecureRandom {
   // Seeds from `seed_source` (a test passes a fixed seed to get a known sequence).
   explicit TSecureRandom(TSeedSource seed_source);
 
+  // Waits for seed inputs still being gathered by this process.
+  ~TSecureRandom();
+
   TSecureRandom(const TSecureRandom&) = delete;
   TSecureRandom& operator=(const TSecureRandom&) = delete;
+
+  // Starts gathering the seed inputs on a thread of its own; the first RandomBytes takes them
+  // (waiting while they are still being gathered) instead of calling the seed source itself, and
+  // errors of the seed source reach it as they would have. Does nothing once the generator is
+  // seeded or gathering has started. In a process forked before the inputs were taken they are
+  // left to the parent and the child gathers its own.
+  void StartSeeding();
 
   // Fills `count` bytes. A negative count is an internal error (EAssertionFailed). Errors of the
   // seeding (e.g. "Can't create GUID.") pass through, with the generator left unseeded.
@@ -61,6 +78,7 @@ class TSecureRandom {
  private:
   void Mix(std::string_view bytes);  // AddEntropy with the lock held
   void SeedIfNeeded();
+  std::vector<std::string> SeedInputs(uint32_t generation);  // gathered early, or now
   void NextBlock(uint8_t* out);
 
   std::mutex lock_;
@@ -73,6 +91,11 @@ class TSecureRandom {
   bool seeded_ = false;
   uint32_t seeded_generation_ = 0;  // Platform::ForkGeneration() when seeded
   int64_t blocks_hashed_ = 0;
+  // StartSeeding's thread, what it gathers and the fork generation it was started in; no thread
+  // when nothing is being gathered ahead.
+  std::unique_ptr<std::thread> gatherer_;
+  std::future<std::vector<std::string>> gathering_;
+  uint32_t gathering_generation_ = 0;
 };
 
 // The seeding text: each item followed by "."
@@ -91,11 +114,12 @@ std::vector<std::string> MachineSeed();
 int32_t ScaleBelow(uint32_t r, int32_t n);
 
 // The process-wide generator, seeded from the machine, and the free functions it serves; they may
-// be called from any thread.
+// be called from any thread. StartSeeding() is ProcessRandom().StartSeeding().
 TSecureRandom& ProcessRandom();
 void RandomBytes(void* buffer, int32_t count);
 int32_t RandomBelow(int32_t n);
 double RandomFraction();
 void AddEntropy(std::string_view bytes);
+void StartSeeding();
 
 }  // namespace kv

@@ -1,5 +1,7 @@
 #include "windows/kvSessionResultForm.h"
 
+#include <utility>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -247,6 +249,13 @@ void TkvSessionResultForm::BuildSummary() {
   edt_question_count_ = ValueEdit(page, "edtQuestionCount", small);
   lbl_weight_right_ = Caption(page, "lblWeightRight", "Набрано баллов:", small);
   edt_weight_right_ = ValueEdit(page, "edtWeightRight", small);
+  // Screen readers name each value after its caption.
+  const std::pair<QLabel*, QLineEdit*> rows[] = {
+      {lbl_user_name_, edt_user_name_},           {lbl_group_name_, edt_group_name_},
+      {lbl_test_name_, edt_test_name_},           {lbl_reg_date_, edt_reg_date_},
+      {lbl_part_right_, edt_part_right_},         {lbl_mark_, edt_mark_},
+      {lbl_question_count_, edt_question_count_}, {lbl_weight_right_, edt_weight_right_}};
+  for (const auto& [label, value] : rows) label->setBuddy(value);
 }
 
 void TkvSessionResultForm::resizeEvent(QResizeEvent* event) {

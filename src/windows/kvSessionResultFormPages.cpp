@@ -254,9 +254,10 @@ void TkvSessionResultForm::ArrangeQuestionPanel() {
 
 void TkvSessionResultForm::FillQuestionsPage() {
   const TkvStudentResultPolicy& policy = result_->Policy();
-  const int page = pgc_results_->indexOf(ts_questions_);
   if (!policy.QuestionResultsAvailable || QuestionCount() == 0) {
-    pgc_results_->setTabVisible(page, false);
+    // Taken out rather than hidden: screen readers still announce a hidden tab. The page stays a
+    // child of the page control.
+    pgc_results_->removeTab(pgc_results_->indexOf(ts_questions_));
     return;
   }
 
@@ -460,7 +461,7 @@ void TkvSessionResultForm::PageChanged() {
 void TkvSessionResultForm::FillSectionsPage() {
   const TkvStudentResultPolicy& policy = result_->Policy();
   if (!sections_in_use_) {
-    pgc_results_->setTabVisible(pgc_results_->indexOf(ts_sections_), false);
+    pgc_results_->removeTab(pgc_results_->indexOf(ts_sections_));  // as the questions page
     return;
   }
   struct TColumnDesign {

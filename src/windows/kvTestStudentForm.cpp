@@ -11,11 +11,11 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -44,6 +44,26 @@
 namespace kv {
 
 namespace {
+
+// The pictures of the back and forward buttons, a white arrow on a blue disc. They are drawn here
+// rather than asked of the style, whose search of the desktop's icon themes cost more at start
+// than building the rest of the window; and so the buttons look alike on every desktop.
+QIcon ArrowImage(bool forward) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(58, 110, 165));
+  painter.drawEllipse(QRectF(0.5, 0.5, 15, 15));
+  const auto x = [forward](double left) { return forward ? 16 - left : left; };
+  const QPolygonF arrow({QPointF(x(3.5), 8), QPointF(x(8), 3.5), QPointF(x(8), 6.5),
+                         QPointF(x(12.5), 6.5), QPointF(x(12.5), 9.5), QPointF(x(8), 9.5),
+                         QPointF(x(8), 12.5)});
+  painter.setBrush(Qt::white);
+  painter.drawPolygon(arrow);
+  return QIcon(pixmap);
+}
 
 const QColor kFormColor(192, 192, 192);   // silver
 const QColor kFrameColor(128, 128, 128);  // pnlQuestion's single border
@@ -241,10 +261,10 @@ void TkvTestStudentForm::BuildForm() {
 
   act_back_ = MakeAction(this, "actBack", "Назад", QKeySequence(Qt::Key_F2),
                          "Перейти к предыдущему вопросу|Перейти к предыдущему вопросу");
-  act_back_->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
+  act_back_->setIcon(ArrowImage(false));
   act_forward_ = MakeAction(this, "actForward", "Вперед", QKeySequence(Qt::Key_F3),
                             "Перейти к следующему вопросу|Перейти к следующему вопросу");
-  act_forward_->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+  act_forward_->setIcon(ArrowImage(true));
   act_answer_ = MakeAction(this, "actAnswer", "Ответить");
   act_finish_ = MakeAction(this, "actFinish", "Завершить работу", QKeySequence(Qt::Key_F4));
   act_browse_ = MakeAction(this, "actBrowse", "Обзор");

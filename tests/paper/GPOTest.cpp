@@ -39,6 +39,20 @@ class TFailingStream : public TStream {
   bool delivered_ = false;
 };
 
+// zlib's raw deflate data of no bytes at its default level.
+std::string ZlibRawDeflateOfNothing() {
+  z_stream stream{};
+  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    return "no compressor";
+  unsigned char out[16];
+  stream.next_out = out;
+  stream.avail_out = sizeof out;
+  deflate(&stream, Z_FINISH);
+  const std::string bytes(reinterpret_cast<const char*>(out), sizeof out - stream.avail_out);
+  deflateEnd(&stream);
+  return bytes;
+}
+
 // A GPO record of the current format with the given picture block and source fields.
 std::string GPORecord(std::string_view data, std::string_view sourceData, uint32_t crc,
                       int32_t size) {
@@ -138,8 +152,10 @@ TEST(GPOTest, StrippedPicturesKeepTheirImageAndAnEmptySource) {
   EXPECT_EQ(0, picture->SourceSize());
   EXPECT_EQ("", picture->GetSourceData());
   EXPECT_FALSE(picture->IsEmpty());
-  // Written like a picture that never had a source.
+  // Written like a picture that never had a source, with what zlib itself makes of nothing.
   EXPECT_EQ(papertest::RecordOf(*Picture()), papertest::RecordOf(*picture));
+  EXPECT_EQ(GPORecord(Bytes().Str("PngObject").Raw("\x89PNG"), ZlibRawDeflateOfNothing(), 0, 0),
+            papertest::RecordOf(*picture, true));
 }
 
 TEST(GPOTest, DamagedSourceDataFailsWhenItIsAskedFor) {

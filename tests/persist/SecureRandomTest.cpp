@@ -7,9 +7,12 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "persist/Exception.h"
@@ -146,21 +149,51 @@ TEST(SecureRandomTest, ANegativeCountIsAnInternalError) {
   }
 }
 
+// Also when the inputs are gathered ahead: the error reaches the first draw as it would have.
 TEST(SecureRandomTest, AFailedSeedingMixesNothingAndIsRetried) {
-  int calls = 0;
-  TSecureRandom random([&calls]() -> std::vector<std::string> {
-    if (++calls == 1) throw Exception("Can't create GUID.");
-    return {"fixed seed"};
-  });
-  try {
-    Draw(random, 4);
-    FAIL() << "no error";
-  } catch (const Exception& e) {
-    EXPECT_STREQ("Can't create GUID.", e.what());
+  for (const bool ahead : {false, true}) {
+    SCOPED_TRACE(ahead ? "gathered ahead" : "gathered at the first draw");
+    std::atomic<int> calls = 0;
+    TSecureRandom random([&calls]() -> std::vector<std::string> {
+      if (++calls == 1) throw Exception("Can't create GUID.");
+      return {"fixed seed"};
+    });
+    if (ahead) random.StartSeeding();
+    try {
+      Draw(random, 4);
+      FAIL() << "no error";
+    } catch (const Exception& e) {
+      EXPECT_STREQ("Can't create GUID.", e.what());
+    }
+    EXPECT_EQ(0, random.BlocksHashed());
+    EXPECT_EQ(Block(kSeededPool, 1).substr(0, 4), Draw(random, 4));
+    EXPECT_EQ(2, calls);
   }
-  EXPECT_EQ(0, random.BlocksHashed());
-  EXPECT_EQ(Block(kSeededPool, 1).substr(0, 4), Draw(random, 4));
-  EXPECT_EQ(2, calls);
+}
+
+// Inputs gathered on a thread of their own, still being gathered at the first draw, give the
+// sequence that gathering them at the first draw gives, entropy added in between included; the
+// source is called once.
+TEST(SecureRandomTest, SeedingAheadGivesTheSameSequence) {
+  std::atomic<int> calls = 0;
+  std::thread::id gatherer;
+  TSecureRandom ahead([&] {
+    ++calls;
+    gatherer = std::this_thread::get_id();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    return std::vector<std::string>{"fixed seed"};
+  });
+  ahead.StartSeeding();
+  ahead.StartSeeding();  // already gathering
+  ahead.AddEntropy("more");
+  TSecureRandom there(FixedSeed());
+  there.AddEntropy("more");
+  EXPECT_EQ(Draw(there, 45), Draw(ahead, 45));
+  EXPECT_EQ(1, calls);
+  EXPECT_NE(std::this_thread::get_id(), gatherer);
+  ahead.StartSeeding();  // seeded: nothing to gather
+  EXPECT_EQ(Draw(there, 7), Draw(ahead, 7));
+  EXPECT_EQ(1, calls);
 }
 
 TEST(SecureRandomTest, SeedingTextListsTheMachineNoiseInOrder) {
@@ -192,15 +225,16 @@ TEST(SecureRandomTest, ProcessSourceRollsAFairDie) {
   EXPECT_LT(f, 1.0);
 }
 
-// The 32 bytes a forked child draws first from the process-wide source.
-std::string DrawInChild() {
+// The 32 bytes a forked child draws first from `random`; the child's process id in `child_id`.
+std::string DrawInChild(TSecureRandom& random = ProcessRandom(), pid_t* child_id = nullptr) {
   int channel[2];
   if (pipe(channel) != 0) return "no pipe";
   const pid_t child = fork();
   if (child < 0) return "no fork";
+  if (child_id) *child_id = child;
   if (child == 0) {
     char bytes[32];
-    RandomBytes(bytes, 32);
+    random.RandomBytes(bytes, 32);
     _exit(write(channel[1], bytes, 32) == 32 ? 0 : 1);
   }
   close(channel[1]);
@@ -238,6 +272,27 @@ TEST(SecureRandomTest, TwoProcessesDrawDifferentSequences) {
   EXPECT_NE(third, next);
   EXPECT_NE(third, first);
   EXPECT_NE(third, second);
+}
+
+// A child forked while the parent gathers its inputs ahead gathers its own: with a seed that
+// names the process, the child draws what a generator seeded with its own id draws, and the
+// parent what one seeded with the parent's draws.
+TEST(SecureRandomTest, AForkedChildDoesNotTakeTheInputsItsParentGathers) {
+  const auto own_seed = [] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return std::vector<std::string>{"seed of " + std::to_string(getpid())};
+  };
+  TSecureRandom random(own_seed);
+  random.StartSeeding();
+  pid_t child_id = 0;
+  const std::string child = DrawInChild(random, &child_id);
+  const std::string parent = Draw(random, 32);
+  const auto drawn_with = [](pid_t id) {
+    const std::string pool = Mixed(std::string(20, '\0'), "seed of " + std::to_string(id), 0);
+    return Block(pool, 1) + Block(pool, 2).substr(0, 12);
+  };
+  EXPECT_EQ(drawn_with(child_id), child);
+  EXPECT_EQ(drawn_with(getpid()), parent);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // test in a container appended by the exporter.
 #include <memory>
 
+#include "persist/SecureRandom.h"
 #include "player/EntrySequence.h"
 #include "player/SessionLaunch.h"
 #include "player/main/LeakTracker.h"
@@ -14,6 +15,9 @@
 
 int main(int argc, char** argv) {
   if (kv::HasReportLeaksSwitch(argc, argv)) kv::EnableLeakReport();
+  // The random source's seed takes over 50 ms to gather; it is gathered while Qt starts and the
+  // test is read, and the plan's first draw waits for what is still missing.
+  kv::StartSeeding();
   // Every storable class is known before anything is read.
   kv::RegisterProgramClasses();
   kv::RegisterViewClasses();
