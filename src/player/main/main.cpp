@@ -2,6 +2,7 @@
 // test in a container appended by the exporter.
 #include <memory>
 
+#include "platform/RuntimeFolder.h"
 #include "player/EntrySequence.h"
 #include "player/SessionLaunch.h"
 #include "player/main/LeakTracker.h"
@@ -13,6 +14,7 @@
 #include "windows/ResultsWindowPresenter.h"
 
 int main(int argc, char** argv) {
+  kv::Platform::UseExistingRuntimeFolder();  // before Qt: the player writes no folder
   if (kv::HasReportLeaksSwitch(argc, argv)) kv::EnableLeakReport();
   // Every storable class is known before anything is read.
   kv::RegisterProgramClasses();
