@@ -60,10 +60,6 @@ fi
 regressions=()
 if [ -d "$here/regressions/$target" ]; then regressions=("$here/regressions/$target"); fi
 
-if [ -f "$here/$target.lsan.supp" ]; then
-  export LSAN_OPTIONS="suppressions=$here/$target.lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-fi
-
 # Scripts get 50 ms of run time from the targets themselves; 10 s for one input is a hang.
 exec "$build/fuzz/${target}_fuzzer" "$corpus" "${regressions[@]}" \
   -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -dict="$here/dict/$dict.dict" \

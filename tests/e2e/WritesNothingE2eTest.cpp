@@ -52,7 +52,6 @@ std::string ShowingProfile() {
 }
 
 struct TCase {
-  const char* name;
   bool runtimeFolderSet;
   bool privateTemporaryFolder;  // a mount namespace with an empty /tmp (root only)
   // Only the owner may enter the home folder, as a default Debian 12 installation makes it, so
@@ -61,34 +60,42 @@ struct TCase {
   bool homeOwnerOnly = true;
 };
 
-class WritesNothingE2eTest : public E2eTest, public ::testing::WithParamInterface<TCase> {
+class WritesNothingE2eTest : public E2eTest {
  protected:
   void SetUp() override {
     E2eTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    if (GetParam().privateTemporaryFolder) {
-      unshare_ = FindProgram("unshare");
-      if (geteuid() != 0 || !unshare_) GTEST_SKIP() << "a private /tmp needs root and unshare(1)";
-    }
     for (const char* folder : {"work", "tmp"}) fs::create_directories(root_ / folder);
-    fs::permissions(root_ / "home", GetParam().homeOwnerOnly
-                                        ? fs::perms::owner_all
-                                        : fs::perms::owner_all | fs::perms::group_read |
-                                              fs::perms::group_exec | fs::perms::others_read |
-                                              fs::perms::others_exec);
   }
   void TearDown() override {
     if (pid_ > 0) WaitUntil(pid_, Clock::now());
     E2eTest::TearDown();
   }
 
+  // A whole session in the environment of `c`, then every folder compared with its state before.
+  void Check(const TCase& c);
+
+  // What the case needs beyond the fixture; false when it cannot run here.
+  bool Prepare(const TCase& c) {
+    case_ = c;
+    if (c.privateTemporaryFolder) {
+      unshare_ = FindProgram("unshare");
+      if (geteuid() != 0 || !unshare_) return false;
+    }
+    fs::permissions(root_ / "home", c.homeOwnerOnly
+                                        ? fs::perms::owner_all
+                                        : fs::perms::owner_all | fs::perms::group_read |
+                                              fs::perms::group_exec | fs::perms::others_read |
+                                              fs::perms::others_exec);
+    return true;
+  }
+
   std::vector<std::string> PlayerEnvironment() const {
     std::vector<std::string> environment = Environment();
-    if (!GetParam().runtimeFolderSet)
+    if (!case_.runtimeFolderSet)
       std::erase_if(environment,
                     [](const std::string& v) { return v.starts_with("XDG_RUNTIME_DIR="); });
-    if (!GetParam().privateTemporaryFolder)
-      environment.push_back("TMPDIR=" + (root_ / "tmp").string());
+    if (!case_.privateTemporaryFolder) environment.push_back("TMPDIR=" + (root_ / "tmp").string());
     return environment;
   }
 
@@ -98,18 +105,18 @@ class WritesNothingE2eTest : public E2eTest, public ::testing::WithParamInterfac
   void Start(const fs::path& player) {
     const std::string out = (root_ / "scratch" / "stdout").string();
     const std::string err = (root_ / "scratch" / "stderr").string();
-    if (!GetParam().privateTemporaryFolder) {
+    if (!case_.privateTemporaryFolder) {
       pid_ = Spawn({"/bin/sh", "-c", "cd \"$1\" && exec \"$2\"", "sh", (root_ / "work").string(),
                     player.string()},
                    PlayerEnvironment(), out, err);
       return;
     }
-    // root_ lies below /tmp: a new file system is mounted below root_, root_ is bound into it at
-    // its own name, and then it is bound over /tmp.
+    // root_ lies directly below /tmp (a test name holds no "/"): a new file system is mounted
+    // below root_, root_ is bound into it at its own name, and then it is bound over /tmp.
     const std::string script =
         "set -e; fresh=\"$1/private-tmp-mount\"; mkdir -p \"$fresh\";"
         " mount -t tmpfs -o mode=1777 kv-private-tmp \"$fresh\";"
-        " mkdir \"$fresh/$2\"; mount --bind \"$1\" \"$fresh/$2\"; mount --bind \"$fresh\" /tmp;"
+        " mkdir \"$fresh/$2\"; mount --bind \"$1\" \"$fresh/$2\"; mount --rbind \"$fresh\" /tmp;"
         " set +e; (cd \"$3\" && \"$4\"); code=$?;"
         " find /tmp -mindepth 1 -maxdepth 1 ! -name \"$2\" > \"$5\"; exit $code";
     pid_ = Spawn({*unshare_, "--mount", "--propagation", "private", "/bin/sh", "-c", script, "sh",
@@ -186,11 +193,13 @@ class WritesNothingE2eTest : public E2eTest, public ::testing::WithParamInterfac
     return code;
   }
 
+  TCase case_{};
   std::optional<std::string> unshare_;
   pid_t pid_ = -1;
 };
 
-TEST_P(WritesNothingE2eTest, AWholeSessionLeavesEveryFolderAsItWas) {
+void WritesNothingE2eTest::Check(const TCase& c) {
+  if (!Prepare(c)) GTEST_SKIP() << "a private /tmp needs root and unshare(1)";
   const fs::path player = root_ / "player" / "test-player";
   WriteExecutable(player, PlayerWith(KV_PLAYER_PATH, "Check", OneQuestionTest(), ShowingProfile()));
   const std::vector<fs::path> folders = {root_ / "player", root_ / "home", root_ / "work",
@@ -204,25 +213,20 @@ TEST_P(WritesNothingE2eTest, AWholeSessionLeavesEveryFolderAsItWas) {
 
   for (size_t i = 0; i < folders.size(); ++i)
     EXPECT_EQ(before[i], Snapshot(folders[i])) << "the player wrote into " << folders[i];
-  if (GetParam().privateTemporaryFolder) {
+  if (case_.privateTemporaryFolder) {
     EXPECT_TRUE(fs::exists(root_ / "scratch" / "private-tmp")) << "the namespace run failed";
     EXPECT_EQ("", ReadFile(root_ / "scratch" / "private-tmp")) << "the player wrote into /tmp";
   }
-  if (GetParam().runtimeFolderSet || GetParam().homeOwnerOnly)
+  if (case_.runtimeFolderSet || case_.homeOwnerOnly)
     EXPECT_EQ("", ReadFile(root_ / "scratch" / "stderr"));
 }
 
-constexpr TCase kCases[] = {
-    {"RuntimeFolderSet", true, false},
-    {"RuntimeFolderUnset", false, false},
-    {"RuntimeFolderSetPrivateTmp", true, true},
-    {"RuntimeFolderUnsetPrivateTmp", false, true},
-    {"NoUsableRuntimeFolder", false, false, false},
-    {"NoUsableRuntimeFolderPrivateTmp", false, true, false},
-};
-
-INSTANTIATE_TEST_SUITE_P(Environments, WritesNothingE2eTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+TEST_F(WritesNothingE2eTest, RuntimeFolderSet) { Check({true, false}); }
+TEST_F(WritesNothingE2eTest, RuntimeFolderUnset) { Check({false, false}); }
+TEST_F(WritesNothingE2eTest, RuntimeFolderSetPrivateTmp) { Check({true, true}); }
+TEST_F(WritesNothingE2eTest, RuntimeFolderUnsetPrivateTmp) { Check({false, true}); }
+TEST_F(WritesNothingE2eTest, NoUsableRuntimeFolder) { Check({false, false, false}); }
+TEST_F(WritesNothingE2eTest, NoUsableRuntimeFolderPrivateTmp) { Check({false, true, false}); }
 
 }  // namespace
 }  // namespace kv
