@@ -199,7 +199,9 @@ class WritesNothingE2eTest : public E2eTest {
 };
 
 void WritesNothingE2eTest::Check(const TCase& c) {
-  if (!Prepare(c)) GTEST_SKIP() << "a private /tmp needs root and unshare(1)";
+  if (!Prepare(c)) {
+    GTEST_SKIP() << "a private /tmp needs root and unshare(1)";
+  }
   const fs::path player = root_ / "player" / "test-player";
   WriteExecutable(player, PlayerWith(KV_PLAYER_PATH, "Check", OneQuestionTest(), ShowingProfile()));
   const std::vector<fs::path> folders = {root_ / "player", root_ / "home", root_ / "work",
@@ -217,8 +219,9 @@ void WritesNothingE2eTest::Check(const TCase& c) {
     EXPECT_TRUE(fs::exists(root_ / "scratch" / "private-tmp")) << "the namespace run failed";
     EXPECT_EQ("", ReadFile(root_ / "scratch" / "private-tmp")) << "the player wrote into /tmp";
   }
-  if (case_.runtimeFolderSet || case_.homeOwnerOnly)
+  if (case_.runtimeFolderSet || case_.homeOwnerOnly) {
     EXPECT_EQ("", ReadFile(root_ / "scratch" / "stderr"));
+  }
 }
 
 TEST_F(WritesNothingE2eTest, RuntimeFolderSet) { Check({true, false}); }

@@ -89,7 +89,9 @@ TEST_F(RuntimeFolderTest, TheGivenFolderComesFirstThenTheHomeFolder) {
     const TScopedVariable homeVariable("HOME", home);
     EXPECT_EQ(given, FindExistingRuntimeFolder());
   }
-  if (sessionFolder) GTEST_SKIP() << "this session has /run/user/<uid>, which comes next";
+  if (sessionFolder) {
+    GTEST_SKIP() << "this session has /run/user/<uid>, which comes next";
+  }
   {
     const TScopedVariable runtime("XDG_RUNTIME_DIR", openHome);  // does not qualify
     const TScopedVariable homeVariable("HOME", home);
@@ -104,8 +106,9 @@ TEST_F(RuntimeFolderTest, TheGivenFolderComesFirstThenTheHomeFolder) {
 
 TEST_F(RuntimeFolderTest, WithoutAUsableFolderNothingCanBeMadeInTheTemporaryFolder) {
   const std::string openHome = Folder("open-home", fs::perms::all).string();
-  if (IsUsableRuntimeFolder("/run/user/" + std::to_string(geteuid())))
+  if (IsUsableRuntimeFolder("/run/user/" + std::to_string(geteuid()))) {
     GTEST_SKIP() << "this session has /run/user/<uid>";
+  }
   const TScopedVariable runtime("XDG_RUNTIME_DIR", std::nullopt);
   const TScopedVariable homeVariable("HOME", openHome);
   const TScopedVariable temporary("TMPDIR", root_.string());
@@ -121,8 +124,9 @@ TEST_F(RuntimeFolderTest, WithoutAUsableFolderNothingCanBeMadeInTheTemporaryFold
 
 TEST_F(RuntimeFolderTest, AUsableFolderIsNamedForTheToolkit) {
   const std::string home = Folder("home", fs::perms::owner_all).string();
-  if (IsUsableRuntimeFolder("/run/user/" + std::to_string(geteuid())))
+  if (IsUsableRuntimeFolder("/run/user/" + std::to_string(geteuid()))) {
     GTEST_SKIP() << "this session has /run/user/<uid>";
+  }
   const TScopedVariable runtime("XDG_RUNTIME_DIR", std::nullopt);
   const TScopedVariable homeVariable("HOME", home);
   const TScopedVariable temporary("TMPDIR", root_.string());
