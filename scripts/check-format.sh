@@ -2,7 +2,7 @@
 # Checks that C++ files follow .clang-format; prints each file that does not and exits 1.
 #   scripts/check-format.sh          files changed or new against the branch's upstream (or, with
 #                                    no upstream, against HEAD), committed or not
-#   scripts/check-format.sh --all    every C++ file under src, tests, tools and bench
+#   scripts/check-format.sh --all    every C++ file under src, tests, tools, bench and fuzz
 # Reformat a file with `clang-format -i FILE`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +12,7 @@ if ! command -v clang-format >/dev/null 2>&1; then
   exit 1
 fi
 
-folders=(src tests tools bench)
+folders=(src tests tools bench fuzz)
 patterns=()
 for folder in "${folders[@]}"; do patterns+=("$folder/*.cpp" "$folder/*.h"); done
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs that are not installed yet.
 # Idempotent: prints what it installs, or that nothing was missing. Works as root or through sudo.
+#   scripts/install-deps.sh [--sanitize]
 set -euo pipefail
 
 packages=(
@@ -18,6 +19,12 @@ packages=(
   # reading the player's windows over the accessibility bus in end-to-end runs
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
 )
+
+# --sanitize: also what the sanitizer build needs (./test.sh --sanitize, fuzz/run.sh): clang with
+# its sanitizer and libFuzzer runtimes, which Debian ships in a package of their own.
+if [ "${1:-}" = "--sanitize" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -146,7 +146,10 @@ TEST(BindVariantTest, PlacementsThatDoNotFitAreInternalErrors) {
       {{0}, {0, INT32_MIN}},
       {{INT32_MIN}, {0}},
   };
-  for (const auto& [left, right] : bad) {
+  // Plain names, not structured bindings: C++20 lets a lambda capture a binding, clang 14 does not.
+  for (const auto& placement : bad) {
+    const Ints& left = placement.first;
+    const Ints& right = placement.second;
     SCOPED_TRACE(::testing::PrintToString(left) + " " + ::testing::PrintToString(right));
     const auto question = MakeBindQuestion(3, 1);
     const std::string before = RecordOf(*question);

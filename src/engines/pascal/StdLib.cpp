@@ -192,11 +192,8 @@ AnsiString FormatText(const AnsiString& format, const std::vector<THostValue>& a
       case 'g':
       case 'n':
       case 'm': {
-        long double v;
-        if (a.kind == TValueKind::Real)
-          v = a.r;
-        else
-          invalid();
+        if (a.kind != TValueKind::Real) invalid();  // throws
+        const long double v = a.r;
         if (conv == 'm') conv = 'f';
         text = RealText(v, conv, precision < 0 ? (conv == 'g' ? 15 : 2) : precision);
         break;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "persist/SecureRandom.h"
+#include "platform/RuntimeFolder.h"
 #include "player/EntrySequence.h"
 #include "player/SessionLaunch.h"
 #include "player/main/LeakTracker.h"
@@ -14,6 +15,7 @@
 #include "windows/ResultsWindowPresenter.h"
 
 int main(int argc, char** argv) {
+  kv::Platform::UseExistingRuntimeFolder();  // before Qt: the player writes no folder
   if (kv::HasReportLeaksSwitch(argc, argv)) kv::EnableLeakReport();
   // The random source's seed takes over 50 ms to gather; it is gathered while Qt starts and the
   // test is read, and the plan's first draw waits for what is still missing.

@@ -253,7 +253,11 @@ TEST(RegExpEngineTest, EveryLetterPairMatchesCaseFreeInEveryPosition) {
     if (upper == lower) continue;
     ++pairs;
     ASSERT_EQ(lower, Cp1251::LowerChar(upper));
-    for (const auto& [x, y] : {std::pair{lower, upper}, std::pair{upper, lower}}) {
+    for (const auto& letters : {std::pair{lower, upper}, std::pair{upper, lower}}) {
+      // Plain names, not structured bindings: the lambda below captures them (clang 14 refuses
+      // to capture a binding).
+      const unsigned char x = letters.first;
+      const unsigned char y = letters.second;
       for (const TPlace& place : kPlaces) {
         auto fill = [&](std::string text) {
           for (char& c : text)
