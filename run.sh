@@ -9,8 +9,8 @@ cmake --build build
 
 # The player reads its test from a container appended to its own file; the bare build carries
 # none and would only report a damaged file. The build packs the example test into a copy of the
-# player (tools/kvexample).
-example=build/examples/kvplayer-example
+# player: kvexport exports examples/demo/demo.yaml into build/examples/kvplayer-demo.
+example=build/examples/kvplayer-demo
 if [ ! -x "$example" ]; then
   echo "run.sh: the build did not produce $example." >&2
   exit 1
