@@ -62,7 +62,9 @@ void TkvLocalTestSessionConnector::GetQuestions(
     std::vector<std::unique_ptr<TQuestion>>& questions) {
   const bool weightsShown = profile_->Configuration().WeightsAvailable;
   for (int i = 0; i < plan_->Count(); ++i) {
-    std::unique_ptr<TQuestion> question = BuildQuestion(i);
+    // The first time, the plan's own varied copies serve: they are what BuildQuestion rebuilds.
+    std::unique_ptr<TQuestion> question = plan_->TakeModifiedCopy(i);
+    if (question == nullptr) question = BuildQuestion(i);
     question->PrepareForStudent();
     if (!weightsShown) question->SetPoints(1);
     questions.push_back(std::move(question));

@@ -63,9 +63,10 @@ class TPlanBuilder {
     auto item = std::make_unique<TkvPlanItem>();
     item->QuestionIndex = questionIndex;
     try {
-      const std::unique_ptr<TQuestion> copy = question.MakeModifiedCopy(item->Alterants);
+      std::unique_ptr<TQuestion> copy = question.MakeModifiedCopy(item->Alterants);
       profile_.ModifierList().ApplyAll(*copy, item->Alterants);
       item->Weight = copy->Points();
+      item->ModifiedCopy = std::move(copy);
     } catch (const std::exception& e) {
       throw Exception(TkvRuntimeSupport::FormatTestError(e.what(), question.Tag()));
     }
@@ -96,6 +97,11 @@ std::unique_ptr<TkvPlan> TkvPlan::Build(TkvTest& test, TkvTestProfile& profile,
 const TkvPlanItem& TkvPlan::Item(int index) const {
   KV_ASSERT(index >= 0 && index < Count());
   return *items_[static_cast<size_t>(index)];
+}
+
+std::unique_ptr<TQuestion> TkvPlan::TakeModifiedCopy(int index) {
+  KV_ASSERT(index >= 0 && index < Count());
+  return std::move(items_[static_cast<size_t>(index)]->ModifiedCopy);
 }
 
 }  // namespace kv

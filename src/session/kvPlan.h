@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/AlterantList.h"
+#include "model/Question.h"
 #include "persist/ListUtils.h"
 #include "persist/SecureRandom.h"
 
@@ -25,6 +26,9 @@ struct TkvPlanItem {
   TkvAlterantList Alterants;
   // The question's weight after every modifier.
   int32_t Weight = 0;
+  // The copy the modifiers varied while planning, which is what Alterants rebuild: kept for
+  // the session's first copies of its questions, so that they need not be made twice.
+  std::unique_ptr<TQuestion> ModifiedCopy;
 };
 
 class TkvPlan {
@@ -47,6 +51,9 @@ class TkvPlan {
   int Count() const { return static_cast<int>(items_.size()); }
   // `index` must lie in 0 .. Count() - 1 (internal check).
   const TkvPlanItem& Item(int index) const;
+  // The varied copy of the question at `index` the first time it is asked for; null after that
+  // (the caller then rebuilds it from Alterants). `index` as in Item.
+  std::unique_ptr<TQuestion> TakeModifiedCopy(int index);
   int64_t TotalWeight() const { return total_weight_; }
 
  private:
