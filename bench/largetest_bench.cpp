@@ -12,6 +12,24 @@
 //   build-release/bench/largetest_bench --benchmark_repetitions=3
 //   --benchmark_report_aggregates_only build-release/bench/largetest_bench
 //   --benchmark_filter='/100000' (peak_MB is then its own)
+//
+// Figures (2026-12-31, RelWithDebInfo build, shared machine; the same binary before and after
+// each change run one after the other). "Before" is the tree with class lookup by hash and the
+// storable cast already in; "after": copies through one reused record stream without pockets,
+// nested records on the stack, small streams from 256 bytes, aspects without dynamic_cast, and
+// the plan's varied copies kept for the first GetQuestions.
+//
+//   | questions, stage           | before   | after   | per question after |
+//   | 1,000 up to the first one  | 180 ms   | 68 ms   | 68 us              |
+//   | 10,000 read                | 193 ms   | 140 ms  | 14 us              |
+//   | 10,000 connector (plan)    | 659 ms   | 341 ms  | 34 us              |
+//   | 10,000 student copies      | 693 ms   | 83 ms   | 8 us               |
+//   | 100,000 up to the first one| 17.3 s   | 6.3 s   | 63 us              |
+//   | 100,000 peak of the process| 1,140 MB | 1,095 MB| generator and 310 MB payload in |
+//
+// Per question, 100,000 cost 0.93x of 1,000 (63 against 68 us): nothing grows faster than the
+// test. The 2 s target is not met: the plan still copies every question through its record,
+// and reading is record-by-record as well.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>

@@ -13,6 +13,20 @@
 // The grading target, within 1.2: BM_Grade_Engine against BM_Grade_RawPcre2Jit (the same
 // matches), BM_Grade_Pattern against BM_Grade_RawPcre2JitWithSpaces (the same matches after the
 // same space preparation).
+//
+// Figures (2026-12-31, RelWithDebInfo build, medians of 5, the binary before the change run
+// just before the one after it):
+//   | benchmark                      | before   | after    |
+//   | BM_Grade_RawPcre2Jit           | 4.59 ms  | 4.66 ms  |
+//   | BM_Grade_RawPcre2JitWithSpaces | 7.56 ms  | 7.47 ms  |
+//   | BM_Grade_Engine                | 5.51 ms  | 5.70 ms  | 1.22x of raw JIT
+//   | BM_Grade_Pattern               | 12.2 ms  | 10.8 ms  | 1.45x of raw JIT with spaces
+//   | BM_Grade_Question              | 17.5 ms  | 14.8 ms  |
+//   | (a+)+$ gives up, 19 / 199 "a"  | 33-36 ms | 28-31 ms | interpreter / JIT, then interpreter
+// The pattern's change: an answer whose spaces need no preparation (most) is matched as typed,
+// and the preparation buffer is the pattern's own instead of a thread_local. The 1.2x target for
+// the pattern is not met: what is left is the layers' calls (pattern, processor, engine) and the
+// processor's code-0 search, some 50 ns an answer against 29 ns for the raw loop.
 #include <benchmark/benchmark.h>
 
 #include <memory>

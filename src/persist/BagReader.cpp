@@ -145,9 +145,10 @@ std::unique_ptr<TBagReader> TBagReader::OpenObject() {
 
 void TBagReader::ReadObject(TObject& object) {
   IBagStorable& storable = GetStorable(object);
-  const std::unique_ptr<TBagReader> nested = OpenObject();
-  storable.Load(*nested);
-  nested->Commit();
+  // OpenObject's reader, on the stack: a record has many nested objects.
+  TBagReader nested(Stream(), Remaining());
+  storable.Load(nested);
+  nested.Commit();
 }
 
 void TBagReader::SkipObject() { OpenObject()->Commit(); }

@@ -139,9 +139,12 @@ std::unique_ptr<TBagWriter> TBagWriter::BeginObject(std::string_view typeName,
 
 void TBagWriter::WriteObject(const TObject& object, std::string_view name) {
   const IBagStorable& storable = GetStorable(object);
-  const std::unique_ptr<TBagWriter> nested = BeginObject(StoredClassName(object.ClassType()), name);
-  storable.Save(*nested);
-  nested->Commit();
+  // BeginObject's work, with the nested writer on the stack: a record has many nested objects.
+  if (StartValue()) pocket_.Add(kStickerObject, GetPosition(), {name});
+  TBagWriter nested(Stream(), StoredClassName(object.ClassType()));
+  nested.SetOmitPocket(omit_pocket_);
+  storable.Save(nested);
+  nested.Commit();
 }
 
 void TBagWriter::Commit() {

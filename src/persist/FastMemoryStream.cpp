@@ -89,16 +89,25 @@ int64_t TFastMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
 void TFastMemoryStream::SetSize(int64_t size) {
   KV_ASSERT(size >= 0 && size <= kMaxSize);
   while (size_ < size) {
-    if (blocks_.empty() || (last_used_ == last_capacity_ && last_capacity_ == kBlockSize)) {
+    if (blocks_.empty()) {
+      // Most streams hold a small record or picture: the first block starts at what is asked
+      // for and doubles as it fills, up to a full block.
+      last_capacity_ = LoneBlockCapacity(0, size);
+      blocks_.push_back(
+          std::make_unique_for_overwrite<char[]>(static_cast<size_t>(last_capacity_)));
+      last_used_ = 0;
+    } else if (last_used_ == last_capacity_ && last_capacity_ == kBlockSize) {
       blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
       last_capacity_ = kBlockSize;
       last_used_ = 0;
     } else if (last_used_ == last_capacity_) {
-      // A compacted last block is enlarged in place to a full block before growing further.
-      auto enlarged = std::make_unique_for_overwrite<char[]>(kBlockSize);
+      // A lone block doubles; a compacted last block after full ones becomes a full block.
+      const int32_t capacity =
+          blocks_.size() == 1 ? LoneBlockCapacity(last_capacity_, size) : kBlockSize;
+      auto enlarged = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(capacity));
       std::memcpy(enlarged.get(), blocks_.back().get(), static_cast<size_t>(last_used_));
       blocks_.back() = std::move(enlarged);
-      last_capacity_ = kBlockSize;
+      last_capacity_ = capacity;
     }
     const int32_t room = last_capacity_ - last_used_;
     const auto grow = static_cast<int32_t>(std::min<int64_t>(room, size - size_));
@@ -117,6 +126,13 @@ void TFastMemoryStream::SetSize(int64_t size) {
     }
   }
   position_ = std::min(position_, size_);
+}
+
+int32_t TFastMemoryStream::LoneBlockCapacity(int32_t capacity, int64_t size) {
+  constexpr int32_t kFirstCapacity = 256;
+  int64_t grown = std::max<int64_t>(kFirstCapacity, int64_t{capacity} * 2);
+  while (grown < size && grown < kBlockSize) grown *= 2;
+  return static_cast<int32_t>(std::min<int64_t>(grown, kBlockSize));
 }
 
 void TFastMemoryStream::Compact() {

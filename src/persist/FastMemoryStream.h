@@ -1,6 +1,7 @@
 // TFastMemoryStream: the in-memory stream of every record and picture. It is made of blocks of
-// 32760 bytes, so growing never moves what has been written; only Compact() reallocates, and only
-// the last block.
+// 32760 bytes, so growing a large stream never moves what has been written. A stream of one
+// block starts small and doubles that block until it is full; otherwise only Compact()
+// reallocates, and only the last block.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +28,8 @@ class TFastMemoryStream : public TStream {
   int64_t Seek(int64_t offset, TSeekOrigin origin) override;
 
   int64_t Size() override { return size_; }
-  // Grows by filling the last block and then adding 32760-byte blocks; shrinks by freeing blocks
+  // Grows by filling the last block (a lone block first doubles, from 256 bytes or what the size
+  // needs, up to 32760) and then adding 32760-byte blocks; shrinks by freeing blocks
   // from the end. The position is clamped to the new size. Content added by growing is
   // unspecified.
   void SetSize(int64_t size) override;
@@ -39,6 +41,9 @@ class TFastMemoryStream : public TStream {
   int32_t LastBlockCapacity() const { return last_capacity_; }
 
  private:
+  // The capacity a lone block of `capacity` bytes grows to for `size` bytes: at least double.
+  static int32_t LoneBlockCapacity(int32_t capacity, int64_t size);
+
   std::vector<std::unique_ptr<char[]>> blocks_;
   int32_t last_capacity_ = 0;
   int32_t last_used_ = 0;

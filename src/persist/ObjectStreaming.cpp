@@ -23,6 +23,33 @@ std::string_view WithoutFirstLetter(std::string_view name) {
   return name.empty() ? name : name.substr(1);
 }
 
+// A copy writes a record of a few kilobytes and reads it back. The outermost copy on a thread
+// reuses one stream for that, so that copies do not each allocate and free a 32 KB block; a copy
+// made while another is under way (a Save or Load that copies) gets a stream of its own. A large
+// record's blocks are not kept after its copy.
+class TCopyRecord {
+ public:
+  TCopyRecord() : stream_(depth_++ == 0 ? shared_ : own_) { stream_.SetPosition(0); }
+  ~TCopyRecord() {
+    --depth_;
+    if (stream_.Size() > kKeptBytes) stream_.SetSize(0);
+  }
+  TCopyRecord(const TCopyRecord&) = delete;
+  TCopyRecord& operator=(const TCopyRecord&) = delete;
+
+  TStream& Stream() { return stream_; }
+
+ private:
+  static constexpr int64_t kKeptBytes = 1 << 20;
+  static thread_local TFastMemoryStream shared_;
+  static thread_local int depth_;
+  TFastMemoryStream own_;
+  TFastMemoryStream& stream_;
+};
+
+thread_local TFastMemoryStream TCopyRecord::shared_;
+thread_local int TCopyRecord::depth_ = 0;
+
 std::unique_ptr<TObject> CreateInstance(const TClass& type) {
   if (type.factory == nullptr)
     throw Exception(fmt::sprintf("Can't create an object of the abstract class %s.", type.name));
@@ -60,10 +87,15 @@ void LoadObject(TStream& stream, int64_t available, TObject& object) {
 }
 
 void CopyObject(const TObject& source, TObject& target) {
-  TFastMemoryStream record;
-  SaveObject(source, record, false);
+  TCopyRecord copy;
+  TStream& record = copy.Stream();
+  // Reading never looks at a record's pocket, so the copy's record goes without one: the object
+  // read back is the same. The stream may hold an earlier, longer record beyond this one: the
+  // record's own length, not the stream's size, bounds what is read.
+  SaveObject(source, record, true);
+  const int64_t length = record.Position();
   record.SetPosition(0);
-  LoadObject(record, record.Size(), target);
+  LoadObject(record, length, target);
 }
 
 void AssignObject(TObject& target, const TObject& source) {

@@ -25,7 +25,8 @@ void SaveObject(const TObject& object, TStream& stream, bool omitPocket);
 // compared with the object's class.
 void LoadObject(TStream& stream, int64_t available, TObject& object);
 
-// Copies `source` into `target` by saving it (with its pocket) and loading the record.
+// Copies `source` into `target` by saving it (without its pocket, which reading ignores) and
+// loading the record.
 void CopyObject(const TObject& source, TObject& target);
 
 // As CopyObject; both objects must be of exactly the same class (internal check).
@@ -58,7 +59,8 @@ std::unique_ptr<TObject> CreateRegistered(TClassRegistry& registry, const TClass
 template <typename Base>
 std::unique_ptr<Base> CreateRegistered(std::string_view typeName) {
   std::unique_ptr<TObject> object = CreateRegistered(Base::StaticClass(), typeName);
-  return std::unique_ptr<Base>(dynamic_cast<Base*>(object.release()));
+  // CreateRegistered has checked that the class is Base or derives from it.
+  return std::unique_ptr<Base>(static_cast<Base*>(object.release()));
 }
 
 }  // namespace kv

@@ -1,39 +1,62 @@
 #include "persist/VersionManager.h"
 
+#include <algorithm>
+#include <span>
+
 #include "persist/Assert.h"
 
 namespace kv {
 
-TAspectController::TAspectController(TObject& manager) : manager_(manager) {}
+TAspectController::TAspectController(TVersionManager& manager) : manager_(manager) {}
 
 void TAspectController::Changed() {
   ++version_;
-  const auto* versioned = dynamic_cast<const TVersionManager*>(&manager_);
-  if (versioned == nullptr || versioned->ModifyLockCount() == 0) Notify();
+  if (manager_.ModifyLockCount() == 0) Notify();
 }
 
 void TAspectController::Notify() {
   // A listener may add listeners while it is told; those hear the next change, not this one.
-  const std::vector<IChangeListener*> listeners = listeners_;
-  for (IChangeListener* listener : listeners) listener->ObjectChanged(manager_);
+  // The list is copied so that this holds whatever a listener does; a few listeners, the usual
+  // case, are copied without an allocation.
+  constexpr size_t kInline = 4;
+  IChangeListener* inlineCopy[kInline];
+  std::vector<IChangeListener*> heapCopy;
+  std::span<IChangeListener* const> listeners;
+  if (listeners_.size() <= kInline) {
+    std::copy(listeners_.begin(), listeners_.end(), inlineCopy);
+    listeners = std::span<IChangeListener* const>(inlineCopy, listeners_.size());
+  } else {
+    heapCopy = listeners_;
+    listeners = heapCopy;
+  }
+  TObject& subject = manager_;
+  for (IChangeListener* listener : listeners) listener->ObjectChanged(subject);
+}
+
+template <typename Visit>
+void TVersionManager::ForEachAspect(Visit&& visit) {
+  if (first_aspect_) visit(*first_aspect_);
+  for (auto& aspect : more_aspects_) visit(*aspect);
 }
 
 void TVersionManager::BeginModify() {
   if (modify_lock_count_ == 0)
-    for (auto& aspect : aspects_) aspect->snapshot_ = aspect->version_;
+    ForEachAspect([](TAspectController& aspect) { aspect.snapshot_ = aspect.version_; });
   ++modify_lock_count_;
 }
 
 void TVersionManager::EndModify() {
   KV_ASSERT_MSG(modify_lock_count_ > 0, "EndModify: ModifyLockCount is already 0.");
   if (--modify_lock_count_ > 0) return;
-  for (auto& aspect : aspects_)
-    if (aspect->version_ != aspect->snapshot_) aspect->Notify();
+  ForEachAspect([](TAspectController& aspect) {
+    if (aspect.version_ != aspect.snapshot_) aspect.Notify();
+  });
 }
 
 TAspectController& TVersionManager::AddAspect() {
-  aspects_.push_back(std::make_unique<TAspectController>(*this));
-  return *aspects_.back();
+  if (!first_aspect_) return first_aspect_.emplace(*this);
+  more_aspects_.push_back(std::make_unique<TAspectController>(*this));
+  return *more_aspects_.back();
 }
 
 TModifyBracket::~TModifyBracket() noexcept(false) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "persist/Interfaces.h"
@@ -20,7 +21,7 @@ class TVersionManager;
 // One change channel of a versioned object.
 class TAspectController {
  public:
-  explicit TAspectController(TObject& manager);
+  explicit TAspectController(TVersionManager& manager);
   TAspectController(const TAspectController&) = delete;
   TAspectController& operator=(const TAspectController&) = delete;
 
@@ -36,7 +37,7 @@ class TAspectController {
  private:
   friend class TVersionManager;
 
-  TObject& manager_;
+  TVersionManager& manager_;
   uint64_t version_ = 1;
   uint64_t snapshot_ = 1;
   std::vector<IChangeListener*> listeners_;
@@ -62,7 +63,12 @@ class TVersionManager : public TSolidInterfacedObject {
   TAspectController& AddAspect();
 
  private:
-  std::vector<std::unique_ptr<TAspectController>> aspects_;
+  template <typename Visit>
+  void ForEachAspect(Visit&& visit);
+
+  // Nearly every object has one aspect only: it lives here, not in an allocation of its own.
+  std::optional<TAspectController> first_aspect_;
+  std::vector<std::unique_ptr<TAspectController>> more_aspects_;
   int32_t modify_lock_count_ = 0;
 };
 

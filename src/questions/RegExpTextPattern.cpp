@@ -94,6 +94,11 @@ void TRegExpTextPattern::LoadFromBag(TBagReader& reader) {
 std::string_view TRegExpTextPattern::PreparedAnswer(const AnsiString& answer,
                                                     AnsiString& buffer) const {
   if (!preprocess_spaces_) return answer;
+  // Most typed answers have nothing to prepare: a search, which touches nothing, tells so.
+  if (normalize_sentence_ ? answer.empty() || (answer.front() != ' ' && answer.back() != ' ' &&
+                                               answer.find("  ") == AnsiString::npos)
+                          : answer.find(' ') == AnsiString::npos)
+    return answer;
   // One pass over the answer into a buffer that only ever grows. NormalizeSpaces: the words
   // between spaces joined by single spaces; RemoveChar: no spaces at all.
   // Grown, never shrunk or cleared: only the part written below is read.
@@ -130,10 +135,7 @@ TAbstractRegExpProcessor& TRegExpTextPattern::Processor() const {
 }
 
 TRegExpMatchOutcome TRegExpTextPattern::MatchOutcome(const AnsiString& answer) const {
-  // One buffer for the prepared answers of every pattern (the program has one thread), so that
-  // grading allocates nothing once it has grown to the longest answer.
-  thread_local AnsiString buffer;
-  const std::string_view prepared = PreparedAnswer(answer, buffer);
+  const std::string_view prepared = PreparedAnswer(answer, prepared_buffer_);
   try {
     switch (Processor().ExecOutcome(prepared)) {
       case TRegExpExecOutcome::NoMatch: return TRegExpMatchOutcome::DoesNotFit;

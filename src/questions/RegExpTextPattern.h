@@ -108,6 +108,9 @@ class TRegExpTextPattern : public TTextPattern {
   bool normalize_sentence_ = false;
   // A cache: Match is a query, and the compiled expression belongs to no record.
   mutable std::unique_ptr<TAbstractRegExpProcessor> processor_;
+  // Where answers with spaces to prepare are prepared: it only grows, to the longest answer, so
+  // that grading allocates nothing after that. Matching is no more thread-safe than the cache.
+  mutable AnsiString prepared_buffer_;
 };
 
 }  // namespace kv

@@ -93,12 +93,11 @@ void TkvaltSpawnSequenceQuestion::Apply(TQuestion& question) const {
     used[static_cast<size_t>(item)] = true;
   }
 
-  TContentPackage offered;
-  for (const int32_t v : placement_) {
-    auto item = std::make_unique<TContentItem>();
-    item->Assign(v >= 0 ? sequence.Items(v) : trash.Items(-(v + 1)));
-    offered.Add(std::move(item));
-  }
+  // Copied before anything changes; then moved into the sequence, not copied a second time.
+  std::vector<std::unique_ptr<TContentItem>> offered;
+  offered.reserve(placement_.size());
+  for (const int32_t v : placement_)
+    offered.push_back((v >= 0 ? sequence.Items(v) : trash.Items(-(v + 1))).Clone());
 
   // Right items by their right position; the display indices in that order are the answer.
   // The values are distinct, so any sort gives the same order.
@@ -113,7 +112,8 @@ void TkvaltSpawnSequenceQuestion::Apply(TQuestion& question) const {
   for (const TIntegerPair& pair : pairs) answer.push_back(pair.first);
 
   TModifyBracket bracket(target);
-  sequence.Assign(offered);
+  sequence.Clear();
+  for (auto& item : offered) sequence.Add(std::move(item));
   trash.Clear();
   target.State().SetAnswer(std::move(answer));
 }

@@ -25,7 +25,10 @@ TkvLocalTestSessionConnector::TkvLocalTestSessionConnector(
       stand_alone_(standAlone),
       presenter_(presenter) {
   KV_ASSERT(test_ != nullptr && profile_ != nullptr);
-  plan_ = TkvPlan::Build(*test_, *profile_);
+  // The plan's varied copies, made ready for the student at once, are the first copies
+  // GetQuestions hands out: they are what BuildQuestion would rebuild.
+  plan_ = TkvPlan::Build(*test_, *profile_, RandomBelow,
+                         [](TQuestion& copy) { copy.PrepareForStudent(); });
   answers_.resize(static_cast<size_t>(plan_->Count()));
 }
 
@@ -62,8 +65,11 @@ void TkvLocalTestSessionConnector::GetQuestions(
     std::vector<std::unique_ptr<TQuestion>>& questions) {
   const bool weightsShown = profile_->Configuration().WeightsAvailable;
   for (int i = 0; i < plan_->Count(); ++i) {
-    std::unique_ptr<TQuestion> question = BuildQuestion(i);
-    question->PrepareForStudent();
+    std::unique_ptr<TQuestion> question = plan_->TakeModifiedCopy(i);  // ready for the student
+    if (question == nullptr) {
+      question = BuildQuestion(i);
+      question->PrepareForStudent();
+    }
     if (!weightsShown) question->SetPoints(1);
     questions.push_back(std::move(question));
   }

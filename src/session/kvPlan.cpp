@@ -20,8 +20,9 @@ namespace {
 
 class TPlanBuilder {
  public:
-  TPlanBuilder(TkvTest& test, TkvTestProfile& profile, const TRandomBelow& randomBelow)
-      : root_(test.Section()), profile_(profile), random_below_(randomBelow) {}
+  TPlanBuilder(TkvTest& test, TkvTestProfile& profile, const TRandomBelow& randomBelow,
+               const TkvPlan::TKeepCopy& keep)
+      : root_(test.Section()), profile_(profile), random_below_(randomBelow), keep_(keep) {}
 
   std::vector<std::unique_ptr<TkvPlanItem>> Build() {
     const int32_t perSection = profile_.Configuration().QuestionsPerSection();
@@ -63,9 +64,13 @@ class TPlanBuilder {
     auto item = std::make_unique<TkvPlanItem>();
     item->QuestionIndex = questionIndex;
     try {
-      const std::unique_ptr<TQuestion> copy = question.MakeModifiedCopy(item->Alterants);
+      std::unique_ptr<TQuestion> copy = question.MakeModifiedCopy(item->Alterants);
       profile_.ModifierList().ApplyAll(*copy, item->Alterants);
       item->Weight = copy->Points();
+      if (keep_) {
+        keep_(*copy);
+        item->ModifiedCopy = std::move(copy);
+      }
     } catch (const std::exception& e) {
       throw Exception(TkvRuntimeSupport::FormatTestError(e.what(), question.Tag()));
     }
@@ -75,15 +80,16 @@ class TPlanBuilder {
   const TkvSection& root_;
   TkvTestProfile& profile_;
   const TRandomBelow& random_below_;
+  const TkvPlan::TKeepCopy& keep_;
   std::vector<std::unique_ptr<TkvPlanItem>> items_;
 };
 
 }  // namespace
 
 std::unique_ptr<TkvPlan> TkvPlan::Build(TkvTest& test, TkvTestProfile& profile,
-                                        const TRandomBelow& randomBelow) {
+                                        const TRandomBelow& randomBelow, const TKeepCopy& keep) {
   std::unique_ptr<TkvPlan> plan(new TkvPlan());
-  plan->items_ = TPlanBuilder(test, profile, randomBelow).Build();
+  plan->items_ = TPlanBuilder(test, profile, randomBelow, keep).Build();
   if (profile.Configuration().ShuffleQuestions) ShuffleList(plan->items_, randomBelow);
   if (plan->items_.empty()) throw Exception(std::string(ResStr(SessionStr::NoAvailableQuestions)));
   for (const auto& item : plan->items_) plan->total_weight_ += item->Weight;
@@ -96,6 +102,11 @@ std::unique_ptr<TkvPlan> TkvPlan::Build(TkvTest& test, TkvTestProfile& profile,
 const TkvPlanItem& TkvPlan::Item(int index) const {
   KV_ASSERT(index >= 0 && index < Count());
   return *items_[static_cast<size_t>(index)];
+}
+
+std::unique_ptr<TQuestion> TkvPlan::TakeModifiedCopy(int index) {
+  KV_ASSERT(index >= 0 && index < Count());
+  return std::move(items_[static_cast<size_t>(index)]->ModifiedCopy);
 }
 
 }  // namespace kv

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "model/AlterantList.h"
+#include "model/Question.h"
 #include "persist/ListUtils.h"
 #include "persist/SecureRandom.h"
 
@@ -25,6 +27,9 @@ struct TkvPlanItem {
   TkvAlterantList Alterants;
   // The question's weight after every modifier.
   int32_t Weight = 0;
+  // The copy the modifiers varied while planning, which is what Alterants rebuild, after the
+  // plan's TKeepCopy: only when Build was given one (null otherwise).
+  std::unique_ptr<TQuestion> ModifiedCopy;
 };
 
 class TkvPlan {
@@ -41,12 +46,21 @@ class TkvPlan {
   // being varied, with "Тест не содержит доступных для использования вопросов." when nothing is
   // planned, and with "Total question weight is too big (%d)." above 2147483647; errors of the
   // label filter pass on unchanged.
+  //
+  // The varied copies are freed once their weight is known, unless `keep` is given: each copy
+  // is then passed to it right away (a session makes it ready for the student there, so that
+  // what is kept is no larger than what it shows) and kept for TakeModifiedCopy.
+  using TKeepCopy = std::function<void(TQuestion&)>;
   static std::unique_ptr<TkvPlan> Build(TkvTest& test, TkvTestProfile& profile,
-                                        const TRandomBelow& randomBelow = RandomBelow);
+                                        const TRandomBelow& randomBelow = RandomBelow,
+                                        const TKeepCopy& keep = nullptr);
 
   int Count() const { return static_cast<int>(items_.size()); }
   // `index` must lie in 0 .. Count() - 1 (internal check).
   const TkvPlanItem& Item(int index) const;
+  // The kept copy of the question at `index` the first time it is asked for; null after that or
+  // when nothing was kept (the caller then rebuilds it from Alterants). `index` as in Item.
+  std::unique_ptr<TQuestion> TakeModifiedCopy(int index);
   int64_t TotalWeight() const { return total_weight_; }
 
  private:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "persist/Exception.h"
@@ -56,6 +57,38 @@ TEST(FastMemoryStreamTest, ReadsAndWritesAcrossBlockBoundaries) {
     const int32_t got = stream.Read(middle.data(), piece);
     EXPECT_EQ(bytes.substr(kBlock - 3, static_cast<size_t>(got)), middle.substr(0, got));
   }
+}
+
+// A lone block starts small and doubles; it keeps its bytes each time and ends as a full block
+// before a second one is added.
+TEST(FastMemoryStreamTest, ALoneBlockDoublesUpToAFullBlock) {
+  TFastMemoryStream stream;
+  stream.WriteBuffer("ab", 2);
+  EXPECT_EQ(256, stream.LastBlockCapacity());
+  const std::string bytes = Pattern(kBlock + 10);
+  std::string written = "ab";
+  int32_t previous = stream.LastBlockCapacity();
+  for (size_t at = 0; at < bytes.size(); at += 100) {
+    const std::string piece = bytes.substr(at, 100);
+    stream.WriteBuffer(piece.data(), static_cast<int32_t>(piece.size()));
+    written += piece;
+    if (stream.BlockCount() == 1) {
+      EXPECT_TRUE(stream.LastBlockCapacity() == previous ||
+                  stream.LastBlockCapacity() == std::min(2 * previous, kBlock))
+          << previous << " -> " << stream.LastBlockCapacity();
+      previous = stream.LastBlockCapacity();
+    }
+  }
+  EXPECT_EQ(2, stream.BlockCount());
+  EXPECT_EQ(written, ReadAll(stream));
+
+  TFastMemoryStream sized;  // a first write larger than the start takes what it needs at once
+  sized.WriteBuffer(bytes.data(), 3000);
+  EXPECT_EQ(4096, sized.LastBlockCapacity());
+  sized.Compact();
+  sized.WriteBuffer("z", 1);  // a compacted lone block doubles again
+  EXPECT_EQ(6000, sized.LastBlockCapacity());
+  EXPECT_EQ(bytes.substr(0, 3000) + "z", ReadAll(sized));
 }
 
 TEST(FastMemoryStreamTest, WritingBeyondTheEndFillsTheGap) {

@@ -160,6 +160,51 @@ TEST(ObjectStreamingTest, CopyAndAssign) {
   EXPECT_THROW(AssignObject(other, *source), EAssertionFailed);
 }
 
+// A document whose saving makes a copy of its first child, as a Save that copies would.
+class TCopyingDoc : public TTreeDoc {
+  KV_CLASS(TCopyingDoc, TTreeDoc)
+
+ public:
+  void SaveToBag(TBagWriter& writer) const override {
+    if (!children.empty()) copied_child = Clone(*children.front());
+    TTreeDoc::SaveToBag(writer);
+  }
+  mutable std::unique_ptr<TTreeDoc> copied_child;
+};
+
+// Copies one after another reuse the stream of their records: a small copy after a large one
+// must read its own record only, and a copy made while another is written must not disturb it.
+TEST(ObjectStreamingTest, CopiesInTurnAndWithinOneAnother) {
+  const auto large = Tree(3, 4);
+  const auto small = Tree(1, 1);
+  for (const TTreeDoc* source : {large.get(), small.get(), large.get(), small.get()}) {
+    TTreeDoc target;
+    CopyObject(*source, target);
+    EXPECT_EQ(Record(*source), Record(target));
+  }
+
+  TCopyingDoc outer;
+  outer.value = 7;
+  outer.children.push_back(Tree(2, 3));
+  outer.children.push_back(Tree(0, 0));
+  const std::unique_ptr<TCopyingDoc> copy = Clone(outer);
+  EXPECT_EQ(Record(outer), Record(*copy));
+  ASSERT_NE(nullptr, outer.copied_child);
+  EXPECT_EQ(Record(*outer.children.front()), Record(*outer.copied_child));
+}
+
+// A record larger than one block of the memory stream copies whole.
+TEST(ObjectStreamingTest, CopiesARecordOfManyBlocks) {
+  const auto source = Tree(1, 3);
+  source->children[1]->text = AnsiString(100'000, 'x');
+  TTreeDoc target;
+  CopyObject(*source, target);
+  EXPECT_EQ(Record(*source), Record(target));
+  TTreeDoc small;
+  CopyObject(*Tree(0, 0), small);
+  EXPECT_EQ(Record(*Tree(0, 0)), Record(small));
+}
+
 TEST(ObjectStreamingTest, NonStorableObjectsAreRefused) {
   TPlain plain;
   TFastMemoryStream stream;

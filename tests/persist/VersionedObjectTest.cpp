@@ -108,6 +108,65 @@ TEST(VersionedObjectTest, EveryAspectThatMovedNotifiesItsOwnListeners) {
   EXPECT_EQ(1u, secondListener.senders.size());
 }
 
+// A listener that, on its first notification, adds another listener to what it listens to.
+class TRecruitingListener : public IChangeListener {
+ public:
+  TRecruitingListener(TVersionedObjectEx& subject, IChangeListener& recruit)
+      : subject_(subject), recruit_(recruit) {}
+  void ObjectChanged(TObject&) override {
+    ++count;
+    if (count == 1) subject_.AddListener(recruit_);
+  }
+  int count = 0;
+
+ private:
+  TVersionedObjectEx& subject_;
+  IChangeListener& recruit_;
+};
+
+// Both below and above the number of listeners that are told without an allocation.
+TEST(VersionedObjectTest, ListenersAddedWhileNotifiedHearTheNextChange) {
+  for (const int others : {0, 2, 3, 7}) {
+    TPart part;
+    TCountingListener recruit;
+    TRecruitingListener recruiter(part, recruit);
+    part.AddListener(recruiter);
+    std::vector<TCountingListener> listeners(static_cast<size_t>(others));
+    for (TCountingListener& listener : listeners) part.AddListener(listener);
+    part.Changed();
+    EXPECT_TRUE(recruit.senders.empty()) << others;
+    for (const TCountingListener& listener : listeners) EXPECT_EQ(1u, listener.senders.size());
+    part.Changed();
+    EXPECT_EQ(1u, recruit.senders.size()) << others;
+    EXPECT_EQ(2, recruiter.count);
+    for (const TCountingListener& listener : listeners) EXPECT_EQ(2u, listener.senders.size());
+  }
+}
+
+// The first aspect and those added after it keep their creation order when a bracket ends.
+TEST(VersionedObjectTest, AspectsNotifyInCreationOrder) {
+  TPart part;
+  TAspectController& second = part.AddAspect();
+  TAspectController& third = part.AddAspect();
+  std::vector<int> heard;
+  struct TNoting : IChangeListener {
+    TNoting(std::vector<int>& list, int number) : heard(list), id(number) {}
+    void ObjectChanged(TObject&) override { heard.push_back(id); }
+    std::vector<int>& heard;
+    int id;
+  };
+  TNoting one(heard, 1), two(heard, 2), three(heard, 3);
+  third.AddListener(three);
+  second.AddListener(two);
+  part.AddListener(one);
+  part.BeginModify();
+  third.Changed();
+  part.Changed();
+  second.Changed();
+  part.EndModify();
+  EXPECT_EQ((std::vector<int>{1, 2, 3}), heard);
+}
+
 TEST(VersionedObjectTest, ModifyBracketIsReleasedWhenAnErrorPasses) {
   TPart part;
   TCountingListener listener;

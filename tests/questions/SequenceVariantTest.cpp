@@ -15,6 +15,7 @@
 #include "SequenceFixtures.h"
 #include "model/EvaluationModel.h"
 #include "questions/SequenceQuestion.h"
+#include "support/CountingListener.h"
 #include "support/ErrorCapture.h"
 #include "support/RandomSources.h"
 #include "support/RecordTestUtil.h"
@@ -29,6 +30,7 @@ using sequencetest::MakeQuestion;
 using ::testing::StartsWith;
 using testutil::ErrorOf;
 using testutil::RecordOf;
+using testutil::TCountingListener;
 using testutil::TSeededRandom;
 
 using Ints = std::vector<int32_t>;
@@ -48,6 +50,26 @@ TEST(SequenceVariantTest, DrawingFollowsTheDrawsInOrder) {
   EXPECT_EQ(0, question->Trash().Count());
   // A, C, D in their right order are at display indices 4, 1, 0.
   EXPECT_EQ((Ints{4, 1, 0}), question->State().Answer());
+}
+
+// The offered items belong to the question's sequence: an edit of one of them reaches the
+// question, and the question's record is that of one built with those items.
+TEST(SequenceVariantTest, OfferedItemsAreTheQuestionsOwn) {
+  const auto question = MakeQuestion(3, 2);
+  TkvaltSpawnSequenceQuestion({2, -2, 0}).Apply(*question);
+  ASSERT_EQ("CyA", ItemTexts(question->Sequence()));
+  TCountingListener listener;
+  question->AddListener(listener);
+  question->Sequence().Items(1).Content().SetPlainText("z");
+  EXPECT_GE(listener.count, 1);
+  EXPECT_EQ("CzA", ItemTexts(question->Sequence()));
+
+  const auto built = MakeQuestion(0, 0);
+  built->Sequence().Add(std::make_unique<TContentItem>()).Content().AppendText("C");
+  built->Sequence().Add(std::make_unique<TContentItem>()).Content().SetPlainText("z");
+  built->Sequence().Add(std::make_unique<TContentItem>()).Content().AppendText("A");
+  built->State().SetAnswer(question->State().Answer());
+  EXPECT_EQ(RecordOf(*built), RecordOf(*question));
 }
 
 TEST(SequenceVariantTest, DistractorsAreDroppedAmongTheDistractorsOnly) {

@@ -10,6 +10,8 @@
 #include "platform/Platform.h"
 #include "questions/TestAnswer.h"
 #include "questions/TestQuestionState.h"
+#include "questions/kvmodNoCorrectAnswer.h"
+#include "questions/kvmodShuffle.h"
 #include "session/kvResultsPresenter.h"
 #include "session/kvStudentSessionResult.h"
 #include "session/kvTestStage.h"
@@ -132,6 +134,36 @@ TEST_F(LocalConnectorTest, StudentCopiesCarryNoRightAnswer) {
     for (int i = 0; i < choice.AnswerCount(); ++i) EXPECT_EQ(0, choice.GetAnswer(i).Flags());
     // The record of the copy's state is that of a fresh state: nothing of the right set.
     EXPECT_TRUE(ObjectsEqual(choice.State(), TTestQuestionState()));
+  }
+}
+
+// The first copies are the plan's own varied questions; later ones are rebuilt from the
+// alterants. Both must be the same questions, in plan order, whatever the modifiers did.
+TEST_F(LocalConnectorTest, TheFirstCopiesAreThoseTheAlterantsRebuild) {
+  auto test = ThreeQuestions();
+  for (int i = 0; i < 3; ++i)
+    test->Section().Questions(i).Modifiers().Add(std::make_unique<TkvmodShuffle>());
+  test->Section().Modifiers().Add(std::make_unique<TkvmodNoCorrectAnswer>());
+  auto profile = ShowingProfile();
+  profile->Configuration().ShuffleQuestions = true;
+  TkvLocalTestSessionConnector connector(std::move(test), std::move(profile), true, true,
+                                         TkvStudentData{}, nullptr);
+  std::vector<std::unique_ptr<TQuestion>> first;
+  std::vector<std::unique_ptr<TQuestion>> rebuilt;
+  connector.GetQuestions(first);
+  connector.GetQuestions(rebuilt);
+  ASSERT_EQ(3u, first.size());
+  ASSERT_EQ(3u, rebuilt.size());
+  for (size_t i = 0; i < first.size(); ++i) {
+    EXPECT_TRUE(ObjectsEqual(*first[i], *rebuilt[i])) << i;
+    EXPECT_EQ(4, dynamic_cast<const TTestQuestion&>(*first[i]).AnswerCount())
+        << "the section's modifier added its option";
+    const auto& planned =
+        dynamic_cast<const TTestQuestion&>(connector.Test().Section().FlatQuestions(
+            connector.Plan().Item(static_cast<int>(i)).QuestionIndex));
+    EXPECT_EQ(planned.Question().GetPlainText(),
+              dynamic_cast<const TTestQuestion&>(*first[i]).Question().GetPlainText())
+        << "the copy at plan position " << i << " is of the question planned there";
   }
 }
 

@@ -94,6 +94,29 @@ TEST(PlanTest, ASectionWithoutAvailableQuestionsStillHasItsSubsectionsVisited) {
   EXPECT_EQ((std::vector<std::string>{"deep"}), Names(*test, *plan));
 }
 
+// Varied copies are kept only when asked for, each passed once to the keeper, and handed out
+// once.
+TEST(PlanTest, VariedCopiesAreKeptOnlyWhenAsked) {
+  auto test = SectionedTest(2, {1});
+  test->Section().Questions(0).Modifiers().Add(Weight(5));
+  TkvTestProfile profile;
+  const auto freed = TkvPlan::Build(*test, profile);
+  for (int i = 0; i < freed->Count(); ++i) EXPECT_EQ(nullptr, freed->TakeModifiedCopy(i));
+
+  std::vector<const TQuestion*> kept;
+  const auto plan =
+      TkvPlan::Build(*test, profile, RandomBelow, [&](TQuestion& copy) { kept.push_back(&copy); });
+  ASSERT_EQ(3, plan->Count());
+  ASSERT_EQ(3u, kept.size());
+  for (int i = 0; i < plan->Count(); ++i) {
+    const std::unique_ptr<TQuestion> copy = plan->TakeModifiedCopy(i);
+    ASSERT_NE(nullptr, copy);
+    EXPECT_EQ(kept[static_cast<size_t>(i)], copy.get());
+    EXPECT_EQ(plan->Item(i).Weight, copy->Points()) << "the varied copy, not the test's question";
+    EXPECT_EQ(nullptr, plan->TakeModifiedCopy(i));
+  }
+}
+
 TEST(PlanTest, ModifiersRunInnermostFirstAndTheProfileLast) {
   auto test = SectionedTest(0, {1});
   TQuestion& question = test->Section().Sections(0).Questions(0);
