@@ -5,17 +5,19 @@
 #   fuzz/run.sh --list
 #
 # TARGET is a target's name without "_fuzzer" (records, container, container_digest, session,
-# labels, patterns, script, picture). The sanitizer build (build-sanitize/, or KV_FUZZ_BUILD) is
-# made first when it is missing. The corpus the target grows is kept in BUILD/fuzz-corpus/TARGET;
-# it starts from the seeds that kv_fuzz_corpus writes with the program's own writers, the
-# project's scripts for the script target, and the regression inputs of fuzz/regressions/TARGET,
-# each of which once showed a fault. A finding is written to BUILD/fuzz-findings/TARGET/ and the
-# script exits non-zero; add the input to fuzz/regressions/TARGET/ with the fix.
+# labels, patterns, script, picture, source, gift). The sanitizer build (build-sanitize/, or
+# KV_FUZZ_BUILD) is made first when it is missing. The corpus the target grows is kept in
+# BUILD/fuzz-corpus/TARGET; it starts from the seeds that kv_fuzz_corpus writes with the
+# program's own writers, the project's scripts for the script target, the example sources of
+# examples/ for the source and gift targets, and the regression inputs of
+# fuzz/regressions/TARGET, each of which once showed a fault. A finding is written to
+# BUILD/fuzz-findings/TARGET/ and the script exits non-zero; add the input to
+# fuzz/regressions/TARGET/ with the fix.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 build=${KV_FUZZ_BUILD:-$root/build-sanitize}
-targets=(records container container_digest session labels patterns script picture)
+targets=(records container container_digest session labels patterns script picture source gift)
 
 if [ "${1:-}" = "--list" ]; then
   printf '%s\n' "${targets[@]}"
@@ -56,6 +58,12 @@ fi
 if [ -d "$seed_dir/$seeds" ]; then cp -n "$seed_dir/$seeds"/* "$corpus"/; fi
 if [ "$target" = script ]; then
   find "$root/tests/data/pascal" "$root/bench/scripts" -name '*.pas' -exec cp -n {} "$corpus"/ \;
+fi
+if [ "$target" = source ]; then
+  find "$root/examples" -name '*.yaml' -exec cp -n {} "$corpus"/ \;
+fi
+if [ "$target" = gift ]; then
+  find "$root/examples" -name '*.gift' -exec cp -n {} "$corpus"/ \;
 fi
 regressions=()
 if [ -d "$here/regressions/$target" ]; then regressions=("$here/regressions/$target"); fi

@@ -184,6 +184,9 @@ const TBadGift kBadGifts[] = {
      "bank.gift:1:10: the range's lower end lies above its upper end"},
     {"NoQuestion", "// только комментарий\n", "bank.gift:1:1: the file holds no question"},
     {"TextBeforeAnswer", "Вопрос? {да =нет}\n", "bank.gift:1:10: an answer must start with"},
+    // An escaped character before the first answer once made a text question with no answers.
+    {"EscapeBeforeAnswer", "Вопрос? {\\} =нет}\n", "bank.gift:1:10: an answer must start with"},
+    {"OnlyAnEscape", "{\\}}\n", "bank.gift:1:2: an answer must start with"},
 };
 
 class GiftErrorTest : public GiftReaderTest, public ::testing::WithParamInterface<TBadGift> {};

@@ -354,6 +354,44 @@ TEST_F(YamlSourceReaderTest, DeepNestingIsAnErrorAtItsPlace) {
   }
 }
 
+// An alias repeats what its anchor names; one inside the list it names, or aliases of aliases
+// that stand for far more values than the text holds, fail before any question is read.
+TEST_F(YamlSourceReaderTest, AliasesRepeatAPartButNeitherContainThemselvesNorMultiply) {
+  const TTestSource reused =
+      Read("questions:\n  - options: &o [a, right: b]\n  - text: again\n    options: *o\n");
+  ASSERT_EQ(2, reused.test->Section().QuestionCount());
+  for (int i = 0; i < 2; ++i) {
+    const auto& q = dynamic_cast<const TTestQuestion&>(reused.test->Section().Questions(i));
+    EXPECT_EQ(2, q.AnswerCount());
+    EXPECT_EQ(Ansi("b"), q.GetAnswer(1).Paper().GetPlainText());
+  }
+
+  try {
+    Read("questions:\n  - patterns: &p [{any: *p}]\n");
+    FAIL() << "no error";
+  } catch (const ESourceError& e) {
+    EXPECT_EQ("an alias stands for a list or map that contains the alias itself", e.Message());
+    EXPECT_EQ(2, e.Where().line);
+  }
+
+  // Each level repeats the one before ten times: 111110 repeated values at the last one.
+  std::string multiplied =
+      "questions:\n  - patterns:\n      - &l0 {any: [x, x, x, x, x, x, x, x, x, x]}\n";
+  for (int level = 1; level <= 4; ++level) {
+    const std::string before = "*l" + std::to_string(level - 1);
+    multiplied += "      - &l" + std::to_string(level) + " {any: [" + before;
+    for (int k = 1; k < 10; ++k) multiplied += ", " + before;
+    multiplied += "]}\n";
+  }
+  try {
+    Read(multiplied);
+    FAIL() << "no error";
+  } catch (const ESourceError& e) {
+    EXPECT_EQ(0u, e.Message().find("the aliases of the source stand for more than 100000 values"))
+        << e.Message();
+  }
+}
+
 // A script file is a source of its own: its errors name it.
 TEST_F(YamlSourceReaderTest, AScriptFileErrorNamesTheScriptFile) {
   testutil::WriteFile(folder_ / "s.pas", "begin\n  // ☃\nend.\n");

@@ -280,7 +280,9 @@ std::vector<TGiftAnswer> TGiftParser::SplitAnswers(const TBlock& block, size_t o
   for (size_t i = open + 1; i < close; ++i) {
     const char c = s[i];
     if (c == '\\') {
-      if (!answers.empty() && !answers.back().feedback) answers.back().text += s.substr(i, 2);
+      // An escaped character is text, and text before the first "=" or "~" belongs to no answer.
+      if (answers.empty()) Fail(block, i, "an answer must start with \"=\" or \"~\"");
+      if (!answers.back().feedback) answers.back().text += s.substr(i, 2);
       ++i;
       continue;
     }

@@ -12,6 +12,7 @@
 
 #include "PaperContent.h"
 #include "SourceVocabulary.h"
+#include "YamlAliases.h"
 #include "YamlSourceContext.h"
 #include "model/ContentItem.h"
 #include "model/ContentPackage.h"
@@ -621,6 +622,8 @@ TTestSource ReadYamlSource(const std::string& text, const std::string& file,
     throw ESourceError(context.PositionOf(e.mark), e.msg);
   }
   try {
+    // The reader walks the tree as if it were one; aliases may have made it a graph.
+    CheckAliases(root, context);
     return TYamlSourceReader(context).Read(root);
   } catch (const ESourceError&) {
     throw;
