@@ -226,8 +226,16 @@ class ResultsWindowE2eTest : public PlayerRunTest {
   // The right answers to the first three questions, a wrong one to the fourth, F4 and the
   // confirmation; then the results window. 4 of 5 right: 80 %.
   void TakeTheTestAndFinish() {
+    AnswerUpToTheCapital();
+    ASSERT_NO_FATAL_FAILURE(AnswerTheRiverAndFinish());
+  }
+  // The first two questions answered right, the capital typed but not yet answered.
+  void AnswerUpToTheCapital() {
     Keys({"2", "Return", "1", "3", "Return"});
     Type("Москва");
+  }
+  // The capital answered, the river wrong; then the results window.
+  void AnswerTheRiverAndFinish() {
     Keys({"Return", "2", "Return"});
     ASSERT_NO_FATAL_FAILURE(FinishWithConfirmation());
     const auto deadline = Clock::now() + 10s;
@@ -239,18 +247,23 @@ class ResultsWindowE2eTest : public PlayerRunTest {
     ASSERT_FALSE(results_.empty()) << "the results window did not appear";
   }
 
-  // The accessibility tree once it shows the results window, read again until `ready` holds
-  // (the bridge reports changes with a delay); the last reading when it never does.
-  TAccessibleTree Read(const std::function<bool(const TAccessibleTree&)>& ready =
-                           [](const TAccessibleTree&) { return true; }) {
+  using TReady = std::function<bool(const TAccessibleTree&)>;
+
+  // The accessibility tree once it shows the window titled `title`, read again until `ready`
+  // holds (the bridge reports changes with a delay); the last reading when it never does.
+  TAccessibleTree ReadWindow(const std::string& title, const TReady& ready) {
     const auto deadline = Clock::now() + 15s;
     for (;;) {
       const CommandResult listing = RunCommand({kPython, kReader, std::to_string(pid_)},
                                                PlayerEnvironment(), root_ / "scratch");
       TAccessibleTree tree(listing.out);
-      if ((tree.HasWindow(kResultsTitle) && ready(tree)) || Clock::now() >= deadline) return tree;
+      if ((tree.HasWindow(title) && ready(tree)) || Clock::now() >= deadline) return tree;
       std::this_thread::sleep_for(200ms);
     }
+  }
+  // The same for the results window.
+  TAccessibleTree Read(const TReady& ready = [](const TAccessibleTree&) { return true; }) {
+    return ReadWindow(kResultsTitle, ready);
   }
 
   // Tab until the control with `role` (and `name`) has the keyboard, at most a lap of the
@@ -283,7 +296,16 @@ class ResultsWindowE2eTest : public PlayerRunTest {
 // two sections' rows; then the close button, and the exit code carries the 80 %.
 TEST_F(ResultsWindowE2eTest, TheResultsWindowShowsTheResultOfTheAnswersGiven) {
   Start(TwoSectionsTest(), Profile(true));
-  TakeTheTestAndFinish();
+  // On the way, the testing window is read too: the options by their texts, the answer field by
+  // its caption with what was typed.
+  const TAccessibleTree options =
+      ReadWindow(kTitle, [](const auto& t) { return !t.Names("radio button").empty(); });
+  EXPECT_EQ((std::vector<std::string>{"3", "4", "5"}), options.Names("radio button"));
+  AnswerUpToTheCapital();
+  const TAccessibleTree capital =
+      ReadWindow(kTitle, [](const auto& t) { return t.Field("Ответ:") == "Москва"; });
+  EXPECT_EQ("Москва", capital.Field("Ответ:"));
+  ASSERT_NO_FATAL_FAILURE(AnswerTheRiverAndFinish());
 
   const TAccessibleTree summary = Read([](const auto& t) { return t.Field("Итог:").has_value(); });
   EXPECT_EQ((std::vector<std::string>{"Общий итог", "Вопросы", "Разделы"}),
