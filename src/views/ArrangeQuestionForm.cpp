@@ -4,6 +4,7 @@
 
 #include "persist/Assert.h"
 #include "questions/ArrangeQuestion.h"
+#include "views/AccessibleText.h"
 #include "views/DragShape.h"
 #include "views/ViewColors.h"
 
@@ -33,6 +34,7 @@ TArrangeQuestionForm::TArrangeQuestionForm(TQuestion& question)
     title->setObjectName(QStringLiteral("TitleViewers[%1]").arg(c));
     title->SetNoScrollBar(true);
     title->Paper().Assign(arrange_question_.Category(c).Title().Content());
+    title->setAccessibleName(AccessibleText(arrange_question_.Category(c).Title().Content()));
     title->SetReadOnly(true);
     title->SetBorder(false);
     title->SetColor(areaColor);
@@ -41,6 +43,7 @@ TArrangeQuestionForm::TArrangeQuestionForm(TQuestion& question)
     title_viewers_.push_back(title);
     TDragShape& box = AddTarget();
     box.setObjectName(QStringLiteral("Boxes[%1]").arg(c));
+    box.setAccessibleName(title->accessibleName());  // the box of that category
     box.move(10, 0);
   }
   const TContentPackage& items = arrange_question_.Right();

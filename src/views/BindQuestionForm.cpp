@@ -4,6 +4,7 @@
 
 #include "persist/Assert.h"
 #include "questions/BindQuestion.h"
+#include "views/AccessibleText.h"
 #include "views/DragShape.h"
 #include "views/ViewColors.h"
 
@@ -31,6 +32,7 @@ TBindQuestionForm::TBindQuestionForm(TQuestion& question)
     viewer->setObjectName(QStringLiteral("LeftViewers[%1]").arg(i));
     viewer->SetNoScrollBar(true);
     viewer->Paper().Assign(left.Items(i).Content());
+    viewer->setAccessibleName(AccessibleText(left.Items(i).Content()));
     viewer->SetBorder(true);
     viewer->SetReadOnly(true);
     viewer->setFocusPolicy(Qt::NoFocus);
@@ -38,6 +40,7 @@ TBindQuestionForm::TBindQuestionForm(TQuestion& question)
     left_viewers_.push_back(viewer);
     TDragShape& socket = AddTarget();
     socket.setObjectName(QStringLiteral("Sockets[%1]").arg(i));
+    socket.setAccessibleName(viewer->accessibleName());  // the socket of that left item
     auto* connector = new TDragShape(&ItemsContent(), TColorToQColor(ViewColors::clGray));
     connector->setObjectName(QStringLiteral("Connectors[%1]").arg(i));
     connector->resize(15, 2);

@@ -15,6 +15,7 @@
 #include "paper/Paper.h"
 #include "persist/Assert.h"
 #include "ui/UiHelpers.h"
+#include "views/AccessibleText.h"
 #include "views/DragShape.h"
 #include "views/ViewColors.h"
 
@@ -112,6 +113,7 @@ TPaperViewer& TDragQuestionForm::AddItemViewer(const TPaper& content) {
   viewer->setObjectName(QStringLiteral("ItemViewers[%1]").arg(ItemCount()));
   viewer->SetNoScrollBar(true);
   viewer->Paper().Assign(content);
+  viewer->setAccessibleName(AccessibleText(content));
   viewer->SetBorder(true);
   viewer->SetReadOnly(true);
   // The item area keeps the keyboard during a drag; a viewer with the focus would take the

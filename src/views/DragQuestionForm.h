@@ -143,7 +143,8 @@ class TDragQuestionForm : public TPaperQuestionForm, public IPaperViewerMouseLis
   void SetHighlight(int target);
 
   // Building blocks of the derived views' creation.
-  // A draggable item viewer with `content`, a border, read-only, heard by the view.
+  // A draggable item viewer with `content`, a border, read-only, heard by the view; its
+  // accessible name is the content's one-line text.
   TPaperViewer& AddItemViewer(const TPaper& content);
   // A target shape on the item area, empty-coloured.
   TDragShape& AddTarget();

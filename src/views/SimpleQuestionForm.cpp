@@ -112,6 +112,8 @@ TSimpleQuestionForm::TSimpleQuestionForm(TQuestion& question)
   edt_answer_->setText(ToQString(simple_question_.State().Answer()));
   edt_answer_->setMaxLength(TSimpleQuestionState::kMaxAnswerLength);
   connect(edt_answer_, &QLineEdit::textChanged, this, &TSimpleQuestionForm::AnswerChange);
+  // A screen reader names the edit after its caption.
+  lbl_answer_->setBuddy(edt_answer_);
 
   EnableDoubleBuffering(pnl_answer_);
   setFocusProxy(edt_answer_);

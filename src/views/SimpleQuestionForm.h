@@ -1,6 +1,7 @@
 // TSimpleQuestionForm: the view of a text-input question. Under the question text, the silver
 // panel pnlAnswer holds the label "Ответ:" and the one-line edit edtAnswer in which the student
-// types the answer (at most 200 characters, navy monospaced text on white).
+// types the answer (at most 200 characters, navy monospaced text on white). The label is the
+// edit's buddy, so that a screen reader names the edit "Ответ:".
 //
 // The edit starts with the State's answer; every change of its text is stored in the State
 // (TSimpleQuestionState::SetAnswer). Characters that the Windows-1251 answers cannot hold are

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,6 +18,7 @@
 #include "persist/Assert.h"
 #include "questions/TestQuestion.h"
 #include "ui/UiHelpers.h"
+#include "views/AccessibleText.h"
 #include "views/PaperViewer.h"
 #include "views/ViewColors.h"
 
@@ -38,6 +41,52 @@ class TAnswerRadioButton : public QRadioButton {
  protected:
   void nextCheckState() override { setChecked(true); }
 };
+
+// A check box of an option. Its own class lets the accessibility factory below tell it from
+// other check boxes.
+class TAnswerCheckBox : public QCheckBox {
+ public:
+  using QCheckBox::QCheckBox;
+};
+
+// What assistive technology is told of an answer button. Qt's own interface would call the
+// radio buttons check boxes (it goes by auto-exclusiveness, which they lack, see above), and its
+// toggle action changes a button's check without a click, which the view does not hear, so the
+// State would not follow. Here a radio button is a radio button, and pressing or toggling either
+// kind clicks it, as the student does.
+class TAnswerButtonAccessible : public QAccessibleWidget {
+ public:
+  TAnswerButtonAccessible(QAbstractButton* button, QAccessible::Role role)
+      : QAccessibleWidget(button, role) {}
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.checkable = true;
+    state.checked = Button()->isChecked();
+    return state;
+  }
+  QStringList actionNames() const override {
+    return QStringList{pressAction(), toggleAction()} + QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString& actionName) override {
+    if (actionName == pressAction() || actionName == toggleAction()) {
+      if (Button()->isEnabled()) Button()->click();
+      return;
+    }
+    QAccessibleWidget::doAction(actionName);
+  }
+
+ private:
+  QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
+};
+
+QAccessibleInterface* AnswerButtonAccessible(const QString&, QObject* object) {
+  if (auto* radio = dynamic_cast<TAnswerRadioButton*>(object))
+    return new TAnswerButtonAccessible(radio, QAccessible::RadioButton);
+  if (auto* box = dynamic_cast<TAnswerCheckBox*>(object))
+    return new TAnswerButtonAccessible(box, QAccessible::CheckBox);
+  return nullptr;
+}
 
 }  // namespace
 
@@ -70,15 +119,22 @@ TTestQuestionForm::TTestQuestionForm(TQuestion& question)
 
   TTestQuestionState& state = test_question_.State();
   const bool radio = test_question_.SingleChoice();
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(AnswerButtonAccessible);
+    return true;
+  }();
+  (void)factoryInstalled;
   const int count = test_question_.AnswerCount();
   for (int i = 0; i < count; ++i) {
     QAbstractButton* button = radio ? static_cast<QAbstractButton*>(new TAnswerRadioButton)
-                                    : static_cast<QAbstractButton*>(new QCheckBox);
+                                    : static_cast<QAbstractButton*>(new TAnswerCheckBox);
     button->setParent(answers_content_);
     button->setObjectName(QStringLiteral("AnswerButtons[%1]").arg(i));
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoExclusive(false);
     button->setChecked(state.Contains(i));
+    // The button shows no text of its own: a screen reader reads the option's.
+    button->setAccessibleName(AccessibleText(test_question_.GetAnswer(i).Paper()));
     button->setGeometry(10, 0, 20, button->sizeHint().height());
     connect(button, &QAbstractButton::clicked, this, [this, i] { ButtonClick(i); });
     answer_buttons_.push_back(button);

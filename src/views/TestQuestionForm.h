@@ -1,7 +1,9 @@
 // TTestQuestionForm: the view of a multiple-choice question. Under the question text, the options
 // lie one below the other in the scroll box sbxAnswers, each a button (a radio button when the
 // question is single-choice, else a check box) left of a viewer with the option's content. A
-// chosen option's viewer is light blue (TColor 16764057), the others white.
+// chosen option's viewer is light blue (TColor 16764057), the others white. Each button bears its
+// option's one-line text as accessible name, which is what a screen reader reads for it, and is
+// told to it as a radio button or a check box whose press or toggle is a click.
 //
 // The student chooses by clicking a button, by clicking an option's content, or with the digit
 // keys 1 to 9 (option 1 to 9) forwarded by the host. Every choice goes straight into the

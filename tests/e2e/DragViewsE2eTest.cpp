@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "E2eSupport.h"
+#include "PlayerRunTest.h"
 #include "persist/Cp1251.h"
 
 namespace kv {
@@ -101,39 +101,12 @@ int InkOfPickedItem(const TImage& image) {
   return ink;
 }
 
-class DragViewsE2eTest : public E2eTest {
+class DragViewsE2eTest : public PlayerRunTest {
  protected:
-  void TearDown() override {
-    if (pid_ > 0) WaitUntil(pid_, Clock::now());  // kills a player a failed test left running
-    E2eTest::TearDown();
-  }
-
   void Start() {
     const fs::path player = root_ / "player" / "example-player";
     WriteExecutable(player, ReadFile(KV_EXAMPLE_PLAYER_PATH));
-    pid_ = Spawn({player.string()}, Environment(), (root_ / "scratch" / "stdout").string(),
-                 (root_ / "scratch" / "stderr").string());
-    ASSERT_GT(pid_, 0);
-    window_ = WaitForWindows(1).front();
-    ASSERT_FALSE(window_.empty()) << "the testing window did not appear";
-  }
-
-  std::vector<std::string> WaitForWindows(size_t count) {
-    const auto deadline = Clock::now() + 10s;
-    while (Clock::now() < deadline) {
-      const std::vector<std::string> windows = VisibleWindows(pid_);
-      if (windows.size() >= count) return windows;
-      std::this_thread::sleep_for(100ms);
-    }
-    return std::vector<std::string>(count);
-  }
-
-  void Keys(const std::vector<std::string>& keys) {
-    Xdotool({"windowfocus", "--sync", window_});
-    for (const std::string& key : keys) {
-      Xdotool({"key", key});
-      std::this_thread::sleep_for(150ms);
-    }
+    StartPlayer(player);
   }
 
   // The screen as it is now; nothing when ImageMagick's import is missing.
@@ -144,12 +117,7 @@ class DragViewsE2eTest : public E2eTest {
     const fs::path file = root_ / "scratch" / "screen.ppm";
     RunCommand({*import, "-window", "root", "-depth", "8", "ppm:" + file.string()}, Environment(),
                root_ / "scratch");
-    if (!keepAs.empty()) {
-      fs::create_directories(KV_SCREENSHOT_DIR);
-      RunCommand({*import, "-window", "root",
-                  (fs::path(KV_SCREENSHOT_DIR) / ("e2e-" + keepAs + ".png")).string()},
-                 Environment(), root_ / "scratch");
-    }
+    if (!keepAs.empty()) Screenshot(keepAs);
     const std::string bytes = ReadFile(file);
     std::optional<TImage> image = ReadPpm(bytes);
     EXPECT_TRUE(image) << "not a screenshot: " << bytes.size() << " bytes, " << bytes.substr(0, 20);
@@ -181,39 +149,6 @@ class DragViewsE2eTest : public E2eTest {
   void DropByDigits(int item, int target) {
     Keys({std::to_string(item + 1), std::to_string(target + 1)});
   }
-
-  void FinishWithConfirmation() {
-    Keys({"F4"});
-    const std::vector<std::string> windows = WaitForWindows(2);
-    std::string box;
-    for (const std::string& id : windows)
-      if (id != window_) box = id;
-    ASSERT_FALSE(box.empty()) << "no confirmation was shown";
-    Xdotool({"windowfocus", "--sync", box});
-    Xdotool({"key", "Return"});
-  }
-
-  // Closes the results window with its focused close button, as a student does.
-  std::optional<int> ExitCode() {
-    const auto deadline = Clock::now() + 10s;
-    while (Clock::now() < deadline) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      for (const std::string& id : VisibleWindows(pid_))
-        if (id != window_) {
-          Xdotool({"windowfocus", "--sync", id});
-          Xdotool({"key", "Return"});
-        }
-      std::this_thread::sleep_for(300ms);
-    }
-    return std::nullopt;
-  }
-
-  pid_t pid_ = -1;
-  std::string window_;
 };
 
 // The example has 13 questions of total weight 15; the last three (weight 1 each) are the

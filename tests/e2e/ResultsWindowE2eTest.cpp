@@ -16,18 +16,11 @@
 #include <thread>
 #include <vector>
 
-#include "E2eSupport.h"
+#include "E2eQuestions.h"
+#include "PlayerRunTest.h"
 #include "model/kvSection.h"
 #include "model/kvTest.h"
 #include "model/kvTestProfile.h"
-#include "paper/Paper.h"
-#include "persist/Cp1251.h"
-#include "questions/BasicTextPattern.h"
-#include "questions/CompositeTextPattern.h"
-#include "questions/SimpleQuestion.h"
-#include "questions/TestAnswer.h"
-#include "questions/TestQuestion.h"
-#include "questions/TestQuestionState.h"
 #include "support/ProgramClasses.h"
 #include "support/RecordTestUtil.h"
 
@@ -36,31 +29,6 @@ namespace {
 
 using namespace e2e;
 using namespace std::chrono_literals;
-
-AnsiString Text(std::string_view utf8) { return Cp1251::FromUtf8(utf8); }
-
-std::unique_ptr<TTestQuestion> Choice(std::string_view text,
-                                      const std::vector<std::string_view>& options,
-                                      const std::vector<int32_t>& right, int32_t weight = 1) {
-  auto question = std::make_unique<TTestQuestion>();
-  question->Question().SetPlainText(Text(text));
-  for (const std::string_view option : options)
-    question->CreateAnswer().Paper().SetPlainText(Text(option));
-  question->State().AddAll(right);
-  question->SetPoints(weight);
-  return question;
-}
-
-std::unique_ptr<TSimpleQuestion> Typed(std::string_view text, std::string_view answer) {
-  auto question = std::make_unique<TSimpleQuestion>();
-  question->Question().SetPlainText(Text(text));
-  auto pattern = std::make_unique<TBasicTextPattern>();
-  pattern->SetDefaults();
-  pattern->SetCriterionText(Text(answer));
-  pattern->SetQuality(1);
-  question->RightAnswer().Add(std::move(pattern));
-  return question;
-}
 
 // Two sections. "Арифметика": 2 + 2 (right: option 2) and the even numbers, weight 2 (right:
 // options 1 and 3); "География": the capital, typed ("Москва"), and the longest river (right:
@@ -210,10 +178,10 @@ class TAccessibleTree {
   std::vector<TAccessible> table_;
 };
 
-class ResultsWindowE2eTest : public E2eTest {
+class ResultsWindowE2eTest : public PlayerRunTest {
  protected:
   void SetUp() override {
-    E2eTest::SetUp();
+    PlayerRunTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     const std::optional<std::string> bus = FindProgram("dbus-daemon");
     if (!bus) GTEST_SKIP() << "dbus-daemon is not installed: the results window is not read.";
@@ -224,7 +192,7 @@ class ResultsWindowE2eTest : public E2eTest {
       GTEST_SKIP() << "python3 with python3-gi and gir1.2-atspi-2.0 is not installed.";
     // A session bus of its own, on which the accessibility bus is started on demand.
     const fs::path address = root_ / "scratch" / "bus-address";
-    bus_ = Spawn({*bus, "--session", "--nofork", "--print-address=1"}, E2eTest::Environment(),
+    bus_ = Spawn({*bus, "--session", "--nofork", "--print-address=1"}, Environment(),
                  address.string());
     ASSERT_GT(bus_, 0);
     const auto deadline = Clock::now() + 5s;
@@ -234,12 +202,12 @@ class ResultsWindowE2eTest : public E2eTest {
     bus_address_ = Lines(ReadFile(address)).front();
   }
   void TearDown() override {
-    if (pid_ > 0) WaitUntil(pid_, Clock::now());  // kills a player a failed test left running
+    KillPlayer();  // the player goes before its bus
     if (bus_ > 0) {
       kill(bus_, SIGTERM);
       WaitUntil(bus_, Clock::now() + 5s);
     }
-    E2eTest::TearDown();
+    PlayerRunTest::TearDown();
   }
 
   std::vector<std::string> PlayerEnvironment() const {
@@ -250,68 +218,52 @@ class ResultsWindowE2eTest : public E2eTest {
   }
 
   void Start(const std::string& test, const std::string& profile) {
-    const fs::path player = root_ / "player" / "test-player";
-    WriteExecutable(player, PlayerWith(KV_PLAYER_PATH, Text("Проверка"), test, profile));
-    pid_ = Spawn({player.string()}, PlayerEnvironment(), (root_ / "scratch" / "stdout").string(),
-                 (root_ / "scratch" / "stderr").string());
-    ASSERT_GT(pid_, 0);
-    const std::vector<std::string> windows = WaitForWindows(1);
-    ASSERT_FALSE(windows.empty()) << "the testing window did not appear";
-    window_ = windows.front();
-  }
-
-  std::vector<std::string> WaitForWindows(size_t count) {
-    const auto deadline = Clock::now() + 10s;
-    while (Clock::now() < deadline) {
-      const std::vector<std::string> windows = VisibleWindows(pid_);
-      if (windows.size() >= count) return windows;
-      std::this_thread::sleep_for(100ms);
-    }
-    return {};
-  }
-
-  // Keys to `window`, one at a time, each given the time to take effect.
-  void Keys(const std::string& window, const std::vector<std::string>& keys) {
-    Xdotool({"windowfocus", "--sync", window});
-    for (const std::string& key : keys) {
-      Xdotool({"key", key});
-      std::this_thread::sleep_for(150ms);
-    }
+    const fs::path player = WritePlayerFile(Text(kTitle), test, profile);
+    ASSERT_NO_FATAL_FAILURE(Launch({player.string()}, PlayerEnvironment()));
+    WaitForTestingWindow();
   }
 
   // The right answers to the first three questions, a wrong one to the fourth, F4 and the
   // confirmation; then the results window. 4 of 5 right: 80 %.
   void TakeTheTestAndFinish() {
-    Keys(window_, {"2", "Return", "1", "3", "Return"});
-    Xdotool({"type", "--delay", "120", "Москва"});
-    std::this_thread::sleep_for(300ms);
-    Keys(window_, {"Return", "2", "Return", "F4"});
-    std::string box;
-    for (const std::string& id : WaitForWindows(2))
-      if (id != window_) box = id;
-    ASSERT_FALSE(box.empty()) << "no confirmation was shown";
-    Keys(box, {"Return"});
+    AnswerUpToTheCapital();
+    ASSERT_NO_FATAL_FAILURE(AnswerTheRiverAndFinish());
+  }
+  // The first two questions answered right, the capital typed but not yet answered.
+  void AnswerUpToTheCapital() {
+    Keys({"2", "Return", "1", "3", "Return"});
+    Type("Москва");
+  }
+  // The capital answered, the river wrong; then the results window.
+  void AnswerTheRiverAndFinish() {
+    Keys({"Return", "2", "Return"});
+    ASSERT_NO_FATAL_FAILURE(FinishWithConfirmation());
     const auto deadline = Clock::now() + 10s;
     while (Clock::now() < deadline && results_.empty()) {
-      for (const std::string& id : VisibleWindows(pid_))
-        if (id != window_ && id != box) results_ = id;
+      for (const std::string& id : PlayerWindows())
+        if (id != window_ && id != confirmation_) results_ = id;
       std::this_thread::sleep_for(100ms);
     }
     ASSERT_FALSE(results_.empty()) << "the results window did not appear";
   }
 
-  // The accessibility tree once it shows the results window, read again until `ready` holds
-  // (the bridge reports changes with a delay); the last reading when it never does.
-  TAccessibleTree Read(const std::function<bool(const TAccessibleTree&)>& ready =
-                           [](const TAccessibleTree&) { return true; }) {
+  using TReady = std::function<bool(const TAccessibleTree&)>;
+
+  // The accessibility tree once it shows the window titled `title`, read again until `ready`
+  // holds (the bridge reports changes with a delay); the last reading when it never does.
+  TAccessibleTree ReadWindow(const std::string& title, const TReady& ready) {
     const auto deadline = Clock::now() + 15s;
     for (;;) {
       const CommandResult listing = RunCommand({kPython, kReader, std::to_string(pid_)},
                                                PlayerEnvironment(), root_ / "scratch");
       TAccessibleTree tree(listing.out);
-      if ((tree.HasWindow(kResultsTitle) && ready(tree)) || Clock::now() >= deadline) return tree;
+      if ((tree.HasWindow(title) && ready(tree)) || Clock::now() >= deadline) return tree;
       std::this_thread::sleep_for(200ms);
     }
+  }
+  // The same for the results window.
+  TAccessibleTree Read(const TReady& ready = [](const TAccessibleTree&) { return true; }) {
+    return ReadWindow(kResultsTitle, ready);
   }
 
   // Tab until the control with `role` (and `name`) has the keyboard, at most a lap of the
@@ -319,37 +271,24 @@ class ResultsWindowE2eTest : public E2eTest {
   void TabTo(const std::string& role, const std::string& name = {}) {
     for (int i = 0; i < 20; ++i) {
       if (Read().HasFocus(role, name)) return;
-      Keys(results_, {"Tab"});
+      KeysTo(results_, {"Tab"});
     }
     FAIL() << "Tab never reached the " << role << " " << name;
-  }
-
-  void Screenshot(const std::string& name) {
-    const fs::path folder = KV_SCREENSHOT_DIR;
-    fs::create_directories(folder);
-    const std::optional<std::string> import = FindProgram("import");
-    if (!import) return;  // a screenshot never fails a test
-    std::this_thread::sleep_for(200ms);
-    RunCommand({*import, "-window", "root", (folder / ("e2e-" + name + ".png")).string()},
-               Environment(), root_ / "scratch");
   }
 
   // Tab to the close button and press it; the exit code once the player has ended.
   std::optional<int> CloseWithTheCloseButton() {
     TabTo("push button", "Закрыть");
-    Keys(results_, {"Return"});
-    const std::optional<int> code = WaitUntil(pid_, Clock::now() + 10s);
-    pid_ = -1;
-    return code;
+    KeysTo(results_, {"Return"});
+    return ExitCodeOnItsOwn();
   }
 
   static constexpr const char* kPython = "/usr/bin/python3";
   static constexpr const char* kReader = KV_E2E_SOURCE_DIR "/accessible_tree.py";
+  static constexpr const char* kTitle = "Проверка";
   static constexpr const char* kResultsTitle = "Результаты тестирования";
   pid_t bus_ = -1;
   std::string bus_address_;
-  pid_t pid_ = -1;
-  std::string window_;
   std::string results_;
 };
 
@@ -357,7 +296,16 @@ class ResultsWindowE2eTest : public E2eTest {
 // two sections' rows; then the close button, and the exit code carries the 80 %.
 TEST_F(ResultsWindowE2eTest, TheResultsWindowShowsTheResultOfTheAnswersGiven) {
   Start(TwoSectionsTest(), Profile(true));
-  TakeTheTestAndFinish();
+  // On the way, the testing window is read too: the options by their texts, the answer field by
+  // its caption with what was typed.
+  const TAccessibleTree options =
+      ReadWindow(kTitle, [](const auto& t) { return !t.Names("radio button").empty(); });
+  EXPECT_EQ((std::vector<std::string>{"3", "4", "5"}), options.Names("radio button"));
+  AnswerUpToTheCapital();
+  const TAccessibleTree capital =
+      ReadWindow(kTitle, [](const auto& t) { return t.Field("Ответ:") == "Москва"; });
+  EXPECT_EQ("Москва", capital.Field("Ответ:"));
+  ASSERT_NO_FATAL_FAILURE(AnswerTheRiverAndFinish());
 
   const TAccessibleTree summary = Read([](const auto& t) { return t.Field("Итог:").has_value(); });
   EXPECT_EQ((std::vector<std::string>{"Общий итог", "Вопросы", "Разделы"}),
@@ -372,7 +320,7 @@ TEST_F(ResultsWindowE2eTest, TheResultsWindowShowsTheResultOfTheAnswersGiven) {
   Screenshot("results-summary");
 
   TabTo("page tab list");
-  Keys(results_, {"Right"});
+  KeysTo(results_, {"Right"});
   const TAccessibleTree first = Read([](const auto& t) {
     return t.CurrentTab() == "Вопросы" && t.LabelAfter("Раздел:").has_value();
   });
@@ -381,7 +329,7 @@ TEST_F(ResultsWindowE2eTest, TheResultsWindowShowsTheResultOfTheAnswersGiven) {
   EXPECT_EQ("1.00", first.LabelAfter("Набранные баллы:"));
   EXPECT_EQ("1", first.LabelAfter("Вес вопроса:"));
   EXPECT_EQ("Арифметика", first.LabelAfter("Раздел:"));
-  Keys(results_, {"F3", "F3", "F3"});
+  KeysTo(results_, {"F3", "F3", "F3"});
   const TAccessibleTree last = Read([](const auto& t) { return t.HasLabel("Вопрос 4 из 4"); });
   EXPECT_EQ("0%", last.LabelAfter("Оценка ответа:"));
   EXPECT_EQ("0.00", last.LabelAfter("Набранные баллы:"));
@@ -389,7 +337,7 @@ TEST_F(ResultsWindowE2eTest, TheResultsWindowShowsTheResultOfTheAnswersGiven) {
   Screenshot("results-questions");
 
   TabTo("page tab list");
-  Keys(results_, {"Right"});
+  KeysTo(results_, {"Right"});
   const TAccessibleTree sections = Read(
       [](const auto& t) { return t.CurrentTab() == "Разделы" && !t.Names("table cell").empty(); });
   EXPECT_EQ((std::vector<std::string>{"Название раздела", "Итог, %", "Набрано баллов",

@@ -11,12 +11,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <map>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "E2eSupport.h"
+#include "PlayerRunTest.h"
 #include "model/kvTest.h"
 #include "model/kvTestProfile.h"
 #include "paper/Paper.h"
@@ -60,18 +60,13 @@ struct TCase {
   bool homeOwnerOnly = true;
 };
 
-class WritesNothingE2eTest : public E2eTest {
+class WritesNothingE2eTest : public PlayerRunTest {
  protected:
   void SetUp() override {
-    E2eTest::SetUp();
+    PlayerRunTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     for (const char* folder : {"work", "tmp"}) fs::create_directories(root_ / folder);
   }
-  void TearDown() override {
-    if (pid_ > 0) WaitUntil(pid_, Clock::now());
-    E2eTest::TearDown();
-  }
-
   // A whole session in the environment of `c`, then every folder compared with its state before.
   void Check(const TCase& c);
 
@@ -103,12 +98,10 @@ class WritesNothingE2eTest : public E2eTest {
   // empty file system with only the test's own folder bound back into it, and what the player
   // left in it is listed into scratch/private-tmp once the player has ended.
   void Start(const fs::path& player) {
-    const std::string out = (root_ / "scratch" / "stdout").string();
-    const std::string err = (root_ / "scratch" / "stderr").string();
     if (!case_.privateTemporaryFolder) {
-      pid_ = Spawn({"/bin/sh", "-c", "cd \"$1\" && exec \"$2\"", "sh", (root_ / "work").string(),
-                    player.string()},
-                   PlayerEnvironment(), out, err);
+      Launch({"/bin/sh", "-c", "cd \"$1\" && exec \"$2\"", "sh", (root_ / "work").string(),
+              player.string()},
+             PlayerEnvironment());
       return;
     }
     // root_ lies directly below /tmp (a test name holds no "/"): a new file system is mounted
@@ -119,24 +112,14 @@ class WritesNothingE2eTest : public E2eTest {
         " mkdir \"$fresh/$2\"; mount --bind \"$1\" \"$fresh/$2\"; mount --rbind \"$fresh\" /tmp;"
         " set +e; (cd \"$3\" && \"$4\"); code=$?;"
         " find /tmp -mindepth 1 -maxdepth 1 ! -name \"$2\" > \"$5\"; exit $code";
-    pid_ = Spawn({*unshare_, "--mount", "--propagation", "private", "/bin/sh", "-c", script, "sh",
-                  root_.string(), root_.filename().string(), (root_ / "work").string(),
-                  player.string(), (root_ / "scratch" / "private-tmp").string()},
-                 PlayerEnvironment(), out, err);
-  }
-
-  std::vector<std::string> WaitForWindows(size_t count) {
-    const auto deadline = Clock::now() + 15s;
-    while (Clock::now() < deadline) {
-      const std::vector<std::string> windows = VisiblePlayerWindows();
-      if (windows.size() >= count) return windows;
-      std::this_thread::sleep_for(100ms);
-    }
-    return {};
+    Launch({*unshare_, "--mount", "--propagation", "private", "/bin/sh", "-c", script, "sh",
+            root_.string(), root_.filename().string(), (root_ / "work").string(), player.string(),
+            (root_ / "scratch" / "private-tmp").string()},
+           PlayerEnvironment());
   }
 
   // The player is a child of the shell or of unshare: its windows are found by their title.
-  std::vector<std::string> VisiblePlayerWindows() const {
+  std::vector<std::string> PlayerWindows() const override {
     const CommandResult found = Xdotool({"search", "--onlyvisible", "--name", "."});
     std::vector<std::string> windows;
     for (const std::string& id : Lines(found.out)) {
@@ -157,60 +140,36 @@ class WritesNothingE2eTest : public E2eTest {
     return false;
   }
 
-  void Key(const std::string& window, const std::string& key) {
-    Xdotool({"windowfocus", "--sync", window});
-    Xdotool({"key", key});
-    std::this_thread::sleep_for(300ms);
-  }
-
   // Answers the question, finishes with the confirmation and closes the results window.
   std::optional<int> TakeTheTest() {
     const std::vector<std::string> testing = WaitForWindows(1);
-    EXPECT_EQ(1u, testing.size()) << "the testing window did not appear";
-    if (testing.empty()) return std::nullopt;
-    Key(testing.front(), "1");
-    Key(testing.front(), "Return");
-    Key(testing.front(), "F4");
-    const auto others = [&] {
-      std::vector<std::string> windows = VisiblePlayerWindows();
-      std::erase(windows, testing.front());
-      return windows;
-    };
-    for (int step = 0; step < 2; ++step) {  // the confirmation, then the results window
-      const auto deadline = Clock::now() + 10s;
-      std::vector<std::string> shown;
-      while (Clock::now() < deadline && (shown = others()).empty())
-        std::this_thread::sleep_for(100ms);
-      if (shown.empty()) break;
-      for (const char* key : {"Return", "Escape", "alt+F4"}) {
-        Key(shown.front(), key);
-        const std::vector<std::string> now = VisiblePlayerWindows();
-        if (std::find(now.begin(), now.end(), shown.front()) == now.end()) break;
-      }
+    window_ = testing.front();
+    if (window_.empty()) {
+      ADD_FAILURE() << "the testing window did not appear";
+      return std::nullopt;
     }
-    const std::optional<int> code = WaitUntil(pid_, Clock::now() + 15s);
-    pid_ = -1;
-    return code;
+    EXPECT_EQ(1u, testing.size()) << "the player shows more than its testing window";
+    Keys({"1", "Return"});
+    FinishWithConfirmation();
+    if (HasFatalFailure()) return std::nullopt;
+    return ExitCode();
   }
 
   TCase case_{};
   std::optional<std::string> unshare_;
-  pid_t pid_ = -1;
 };
 
 void WritesNothingE2eTest::Check(const TCase& c) {
   if (!Prepare(c)) {
     GTEST_SKIP() << "a private /tmp needs root and unshare(1)";
   }
-  const fs::path player = root_ / "player" / "test-player";
-  WriteExecutable(player, PlayerWith(KV_PLAYER_PATH, "Check", OneQuestionTest(), ShowingProfile()));
+  const fs::path player = WritePlayerFile("Check", OneQuestionTest(), ShowingProfile());
   const std::vector<fs::path> folders = {root_ / "player", root_ / "home", root_ / "work",
                                          root_ / "tmp", root_ / "runtime"};
   std::vector<std::map<std::string, std::string>> before;
   for (const fs::path& folder : folders) before.push_back(Snapshot(folder));
 
-  Start(player);
-  ASSERT_GT(pid_, 0);
+  ASSERT_NO_FATAL_FAILURE(Start(player));
   EXPECT_EQ(110, TakeTheTest()) << "the one answer is right";
 
   for (size_t i = 0; i < folders.size(); ++i)
@@ -220,7 +179,7 @@ void WritesNothingE2eTest::Check(const TCase& c) {
     EXPECT_EQ("", ReadFile(root_ / "scratch" / "private-tmp")) << "the player wrote into /tmp";
   }
   if (case_.runtimeFolderSet || case_.homeOwnerOnly) {
-    EXPECT_EQ("", ReadFile(root_ / "scratch" / "stderr"));
+    EXPECT_EQ("", Stderr());
   }
 }
 

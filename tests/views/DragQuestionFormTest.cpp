@@ -355,6 +355,48 @@ class DragQuestionFormTest : public QObject {
     QCOMPARE(view.ItemViewer(1).geometry(), QRect(w + 52, b + 13, w, h));
   }
 
+  // A screen reader reads every item, left item and category title as its text in one line, and
+  // a socket or a category box as what it belongs to.
+  void controlsAreNamedAfterWhatTheyShow() {
+    const auto names = [](const std::vector<QWidget*>& widgets) {
+      QStringList list;
+      for (QWidget* w : widgets) list.push_back(AccessibleTextOf(*w));
+      return list;
+    };
+    const auto items = [](const TDragQuestionForm& view) {
+      std::vector<QWidget*> list;
+      for (int i = 0; i < view.ItemCount(); ++i) list.push_back(&view.ItemViewer(i));
+      return list;
+    };
+    const auto targets = [](const TDragQuestionForm& view) {
+      std::vector<QWidget*> list;
+      for (int i = 0; i < view.TargetCount(); ++i) list.push_back(&view.Target(i));
+      return list;
+    };
+
+    const auto sequence = MakeSequenceQuestion({"Утро", "Добрый\rдень"}, {-1, -1});
+    THostedView<TSequenceQuestionForm> ordering(*sequence, QSize(700, 500));
+    QCOMPARE(names(items(ordering.view())),
+             (QStringList{QStringLiteral("Утро"), QStringLiteral("Добрый день")}));
+
+    const auto bind = MakeBindQuestion({"Франция", "Италия"}, {"Рим", "Париж"}, {-1, 0});
+    THostedView<TBindQuestionForm> matching(*bind, QSize(700, 500));
+    const QStringList countries = {QStringLiteral("Франция"), QStringLiteral("Италия")};
+    QCOMPARE(names({&matching.view().LeftViewer(0), &matching.view().LeftViewer(1)}), countries);
+    QCOMPARE(names(targets(matching.view())), countries);
+    QCOMPARE(names(items(matching.view())),
+             (QStringList{QStringLiteral("Рим"), QStringLiteral("Париж")}));
+
+    const auto arrange = MakeArrangeQuestion({"Звери", "Птицы"}, {"Орёл", "Волк"}, {1, 0});
+    THostedView<TArrangeQuestionForm> classification(*arrange, QSize(700, 500));
+    const QStringList kinds = {QStringLiteral("Звери"), QStringLiteral("Птицы")};
+    QCOMPARE(names({&classification.view().TitleViewer(0), &classification.view().TitleViewer(1)}),
+             kinds);
+    QCOMPARE(names(targets(classification.view())), kinds);
+    QCOMPARE(names(items(classification.view())),
+             (QStringList{QStringLiteral("Орёл"), QStringLiteral("Волк")}));
+  }
+
   // An item released over the gap between two boxes, overlapping both by the same amount, goes
   // into the lower box. Items of several lines (long texts wrap) reach across the gap.
   void equalOverlapGoesToTheLowerBox() {

@@ -51,6 +51,16 @@ class SimpleQuestionFormTest : public QObject {
  private slots:
   void initTestCase() { EnsureViewClassesRegistered(); }
 
+  // A screen reader names the edit after its caption and reads the answer as its value.
+  void theEditIsNamedAfterItsCaption() {
+    const auto question = MakeSimpleQuestion("Столица Франции?", "Париж");
+    THostedView<TSimpleQuestionForm> host(*question, QSize(600, 300));
+    QLineEdit& edit = host.view().AnswerEdit();
+    QCOMPARE(AccessibleRoleOf(edit), QAccessible::EditableText);
+    QCOMPARE(AccessibleTextOf(edit), QStringLiteral("Ответ:"));
+    QCOMPARE(AccessibleTextOf(edit, QAccessible::Value), QStringLiteral("Париж"));
+  }
+
   void editStartsWithTheAnswerAndFollowsTyping() {
     const auto question = MakeSimpleQuestion("Столица Франции?", "Париж");
     const uint64_t version = question->State().Version();

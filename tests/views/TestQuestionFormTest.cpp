@@ -224,6 +224,60 @@ class TestQuestionFormTest : public QObject {
     VerifyShowsState(view);
   }
 
+  // A screen reader reads each button as its option's text in one line, in option order, and as
+  // a radio button or a check box as the question is single-choice or not.
+  void buttonsAreNamedAfterTheirOptions_data() {
+    QTest::addColumn<bool>("singleChoice");
+    QTest::newRow("radio buttons") << true;
+    QTest::newRow("check boxes") << false;
+  }
+  void buttonsAreNamedAfterTheirOptions() {
+    QFETCH(bool, singleChoice);
+    const auto question =
+        MakeTestQuestion("Выберите.", {"Москва", "Нижний\rНовгород", ""}, singleChoice);
+    THostedView<TTestQuestionForm> host(*question, QSize(600, 400));
+    TTestQuestionForm& view = host.view();
+    const QStringList expected = {QStringLiteral("Москва"), QStringLiteral("Нижний Новгород"),
+                                  QString()};
+    for (int i = 0; i < view.AnswerCount(); ++i) {
+      QCOMPARE(AccessibleTextOf(view.AnswerButton(i)), expected[i]);
+      QCOMPARE(AccessibleRoleOf(view.AnswerButton(i)),
+               singleChoice ? QAccessible::RadioButton : QAccessible::CheckBox);
+    }
+  }
+
+  // Assistive technology sees which option is chosen and chooses one by toggling its button, as
+  // a click does: a single choice moves, a multiple choice adds.
+  void buttonsTellAndTakeTheChoiceThroughAccessibility_data() {
+    QTest::addColumn<bool>("singleChoice");
+    QTest::addColumn<QList<int>>("expected");
+    QTest::newRow("radio buttons") << true << QList<int>{2};
+    QTest::newRow("check boxes") << false << QList<int>{0, 2};
+  }
+  void buttonsTellAndTakeTheChoiceThroughAccessibility() {
+    QFETCH(bool, singleChoice);
+    QFETCH(QList<int>, expected);
+    const auto question = MakeTestQuestion("Столица России?", kCapitals, singleChoice, {0});
+    THostedView<TTestQuestionForm> host(*question, QSize(600, 400));
+    TTestQuestionForm& view = host.view();
+    const auto face = [&](int i) {
+      return QAccessible::queryAccessibleInterface(&view.AnswerButton(i));
+    };
+    QVERIFY(face(0) && face(2));
+    QVERIFY(face(0)->state().checkable);
+    QVERIFY(face(0)->state().checked);
+    QVERIFY(!face(2)->state().checked);
+
+    QAccessibleActionInterface* actions = face(2)->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+    QCOMPARE(question->State().Indices(), ToIndices(expected));
+    QCOMPARE(face(0)->state().checked, !singleChoice);
+    QVERIFY(face(2)->state().checked);
+    VerifyShowsState(view);
+  }
+
   // Options lie one under the other: viewers at left 35 as wide as the area allows (the scroll
   // bar's width kept free) and as tall as their content, buttons 20 wide at left 10 at the same
   // top, 15 pixels between options and around them.

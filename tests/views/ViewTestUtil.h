@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include <QAccessible>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -86,5 +87,16 @@ class THostedView {
   std::unique_ptr<QWidget> window_;
   View* view_ = nullptr;
 };
+
+// What a screen reader is told of `widget`: its role and its accessible `text` (the name unless
+// another is asked for), through the interface that Qt's accessibility bridge reads.
+inline QAccessible::Role AccessibleRoleOf(QWidget& widget) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&widget);
+  return face ? face->role() : QAccessible::NoRole;
+}
+inline QString AccessibleTextOf(QWidget& widget, QAccessible::Text text = QAccessible::Name) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&widget);
+  return face ? face->text(text) : QString();
+}
 
 }  // namespace kv::test
