@@ -1,6 +1,6 @@
 // A source exported, written back as a source (as --dump does) and read again gives the same
 // records byte for byte: for every example and for a source that uses every field with values
-// other than the defaults.
+// other than the defaults, line breaks in names, titles and patterns included.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -111,10 +111,13 @@ questions:
         preprocess-spaces: false
         normalize-sentence: false
       - any: [x, {any: [y, {match: z, spaces: false}]}]
+      - "ответ\nв две строки"
+      - match: "и этот\nтоже"
+        grade: 0.5
 sections:
   - name: ""
     sections:
-      - name: Вложенный
+      - name: "Вложенный\nв две строки"
         questions:
           - order: []
             use: 3
@@ -123,7 +126,7 @@ sections:
             use-extra: 2
           - categories: []
 profile:
-  title: Профиль
+  title: "Профиль\nв две строки"
   questions-per-section: 2
   time-limit: 90
   shuffle-questions: true

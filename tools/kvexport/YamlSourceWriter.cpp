@@ -47,9 +47,10 @@ std::string FloatText(float value) {
   return std::string(buffer, result.ptr);
 }
 
-// A literal block keeps a multi-line text readable; it is used only where reading it back gives
-// the same text: printable characters, a first line that does not start with a space (it would
-// set the indentation) and no final line break (the reader drops it, the block adds one).
+// A literal block keeps a multi-line text of a paper readable; it is used only where reading it
+// back gives the same text: printable characters, a first line that does not start with a space
+// (it would set the indentation) and no final line break (the reader drops a paper's final line
+// breaks, the block adds one).
 bool FitsLiteralBlock(std::string_view text) {
   if (text.find('\n') == std::string_view::npos || text.back() == '\n') return false;
   for (const char c : text)
@@ -65,7 +66,12 @@ class TYamlSourceWriter {
   std::string Write(const TTestSource& source);
 
  private:
+  // A name, title or pattern: read back exactly as written, so a line break in it is written
+  // inside quotes (a literal block would come back with a final line break of its own).
   void Text(const AnsiString& text);
+  // A paper's text, which the reader takes without its final line breaks: a multi-line one goes
+  // into a literal block where that gives the same text back.
+  void PaperText(const AnsiString& text);
   void Content(const TPaper& paper);
   void Package(const TContentPackage& package);
   // The `script` key for a leading script modifier, then `modifiers` for the rest from `first`.
@@ -98,12 +104,18 @@ std::string TYamlSourceWriter::Write(const TTestSource& source) {
 
 void TYamlSourceWriter::Text(const AnsiString& text) {
   const std::string utf8 = Utf8(text);
-  if (FitsLiteralBlock(utf8))
-    out_ << YAML::Literal << utf8;
-  else if (utf8.empty())
-    out_ << YAML::DoubleQuoted << "";
+  if (utf8.empty() || utf8.find_first_of("\r\n") != std::string::npos)
+    out_ << YAML::DoubleQuoted << utf8;
   else
     out_ << utf8;
+}
+
+void TYamlSourceWriter::PaperText(const AnsiString& text) {
+  const std::string utf8 = Utf8(text);
+  if (FitsLiteralBlock(utf8))
+    out_ << YAML::Literal << utf8;
+  else
+    Text(text);
 }
 
 void TYamlSourceWriter::Content(const TPaper& paper) {
@@ -111,7 +123,7 @@ void TYamlSourceWriter::Content(const TPaper& paper) {
   const bool plain = parts.empty() || (parts.size() == 1 && !parts[0].isPicture &&
                                        (parts[0].text.empty() || parts[0].text.back() != '\n'));
   if (plain) {
-    Text(parts.empty() ? AnsiString() : parts[0].text);
+    PaperText(parts.empty() ? AnsiString() : parts[0].text);
     return;
   }
   out_ << YAML::BeginSeq;
