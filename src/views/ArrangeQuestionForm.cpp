@@ -60,13 +60,7 @@ TPaperViewer& TArrangeQuestionForm::TitleViewer(int category) const {
 int TArrangeQuestionForm::LayoutItems() {
   const int w = std::max((LayoutWidth() - 62) / 2, 0);
   Divider().move(w + 40, 0);
-  int h = 0;
-  for (int i = 0; i < ItemCount(); ++i) {
-    TPaperViewer& viewer = ItemViewer(i);
-    viewer.resize(w, viewer.height());
-    h = std::max(h, viewer.ContentHeight());
-  }
-  h += 2;
+  const int h = FitItemsToWidth(w) + 2;
   const int b = h + 13;
   const std::vector<int32_t>& answer = arrange_question_.State().Answer();
   const int categories = arrange_question_.CategoryCount();

@@ -70,12 +70,7 @@ int TBindQuestionForm::LayoutItems() {
     viewer->resize(w, viewer->height());
     h = std::max(h, viewer->ContentHeight());
   }
-  for (int j = 0; j < ItemCount(); ++j) {
-    TPaperViewer& viewer = ItemViewer(j);
-    viewer.resize(w, viewer.height());
-    h = std::max(h, viewer.ContentHeight());
-  }
-  h += 2;
+  h = std::max(h, FitItemsToWidth(w)) + 2;
   const int b = h + 17;
   const std::vector<int32_t>& answer = bind_question_.State().Answer();
   int lowest = 0;

@@ -103,6 +103,15 @@ TPaperViewer& TDragQuestionForm::ItemViewer(int index) const {
   return *item_viewers_[static_cast<size_t>(index)];
 }
 
+int TDragQuestionForm::FitItemsToWidth(int width) const {
+  int tallest = 0;
+  for (TPaperViewer* viewer : item_viewers_) {
+    viewer->resize(width, viewer->height());
+    tallest = std::max(tallest, viewer->ContentHeight());
+  }
+  return tallest;
+}
+
 TDragShape& TDragQuestionForm::Target(int index) const {
   KV_ASSERT(index >= 0 && index < TargetCount());
   return *targets_[static_cast<size_t>(index)];

@@ -67,6 +67,9 @@ class TDragQuestionForm : public TPaperQuestionForm, public IPaperViewerMouseLis
   // The draggable items in the display order of the question copy.
   int ItemCount() const { return static_cast<int>(item_viewers_.size()); }
   TPaperViewer& ItemViewer(int index) const;
+  // Gives every draggable item the width `width` and returns the tallest one's content height,
+  // which the layouts make the height of every row.
+  int FitItemsToWidth(int width) const;
   // The targets (places, sockets or category boxes) in display order.
   int TargetCount() const { return static_cast<int>(targets_.size()); }
   TDragShape& Target(int index) const;

@@ -57,13 +57,7 @@ QLabel& TSequenceQuestionForm::PlaceLabel(int place) const {
 int TSequenceQuestionForm::LayoutItems() {
   const int w = std::max((LayoutWidth() - 76) / 2, 0);
   Divider().move(w + 54, 0);
-  int h = 0;
-  for (int i = 0; i < ItemCount(); ++i) {
-    TPaperViewer& viewer = ItemViewer(i);
-    viewer.resize(w, viewer.height());
-    h = std::max(h, viewer.ContentHeight());
-  }
-  h += 2;
+  const int h = FitItemsToWidth(w) + 2;
   const int b = h + 17;
   const std::vector<int32_t>& answer = sequence_question_.State().Answer();
   int lowest = 0;
