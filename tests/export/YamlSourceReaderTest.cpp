@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ExportTestUtil.h"
+#include "GiftReader.h"
 #include "model/ContentItem.h"
 #include "model/ContentPackage.h"
 #include "model/EvaluationModel.h"
@@ -342,6 +343,38 @@ TEST_P(YamlSourceErrorTest, NamesTheFileLineAndColumn) {
 
 INSTANTIATE_TEST_SUITE_P(Sources, YamlSourceErrorTest, ::testing::ValuesIn(kBadSources),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// A folder where a file is named, for the source itself or a file it names, is an error at the
+// name, not a failed read.
+TEST_F(YamlSourceReaderTest, AFolderNamedAsAFileIsAnErrorAtItsName) {
+  const struct {
+    const char* text;
+    int line, column;
+  } kNames[] = {
+      {"questions:\n  - text: [a, picture: .]\n    answer: x\n", 2, 24},
+      {"questions:\n  - answer: x\n    script-file: ./\n", 3, 18},
+  };
+  for (const auto& name : kNames) {
+    SCOPED_TRACE(name.text);
+    try {
+      Read(name.text);
+      FAIL() << "no error";
+    } catch (const ESourceError& e) {
+      EXPECT_NE(std::string::npos, e.Message().find("is a folder, not a file")) << e.what();
+      EXPECT_EQ(name.line, e.Where().line);
+      EXPECT_EQ(name.column, e.Where().column);
+    }
+  }
+  for (const auto& read : {+[](const fs::path& p) { ReadYamlSourceFile(p); },
+                           +[](const fs::path& p) { ReadGiftFile(p); }}) {
+    try {
+      read(folder_);
+      FAIL() << "no error";
+    } catch (const ESourceError& e) {
+      EXPECT_EQ("\"" + folder_.string() + "\" is a folder, not a file", e.Message());
+    }
+  }
+}
 
 // A source nested past the YAML reader's depth limit is an error of the source, not a crash.
 TEST_F(YamlSourceReaderTest, DeepNestingIsAnErrorAtItsPlace) {

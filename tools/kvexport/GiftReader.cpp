@@ -1,11 +1,9 @@
 #include "GiftReader.h"
 
-#include <fstream>
-#include <iterator>
-
 #include <fmt/format.h>
 
 #include "PaperContent.h"
+#include "SourceFile.h"
 #include "SourceVocabulary.h"
 #include "model/ContentItem.h"
 #include "model/ContentPackage.h"
@@ -594,10 +592,10 @@ TGiftImport ReadGift(const std::string& text, const std::string& file) {
 }
 
 TGiftImport ReadGiftFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ESourceError({path.string(), 1, 1}, "cannot open the file");
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return ReadGift(text, path.string());
+  std::string problem;
+  const std::optional<std::string> text = ReadSourceFile(path, problem);
+  if (!text) throw ESourceError({path.string(), 1, 1}, problem);
+  return ReadGift(*text, path.string());
 }
 
 }  // namespace kv

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <set>
 
 #include <fmt/format.h>
+
+#include "SourceFile.h"
 
 namespace kv {
 
@@ -121,12 +122,11 @@ std::string TYamlSourceContext::ReadFile(const YAML::Node& pathNode,
     Fail(pathNode, fmt::format("the file \"{}\" lies outside the source's folder; put it in "
                                "that folder or below it",
                                name));
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Fail(pathNode, fmt::format("cannot open the file \"{}\"", path.string()));
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) Fail(pathNode, fmt::format("cannot read the file \"{}\"", path.string()));
+  std::string problem;
+  std::optional<std::string> bytes = ReadSourceFile(path, problem);
+  if (!bytes) Fail(pathNode, problem);
   if (resolved) *resolved = path;
-  return bytes;
+  return std::move(*bytes);
 }
 
 }  // namespace kv

@@ -2,8 +2,6 @@
 
 #include <yaml-cpp/depthguard.h>
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <utility>
 #include <vector>
@@ -11,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "PaperContent.h"
+#include "SourceFile.h"
 #include "SourceVocabulary.h"
 #include "YamlAliases.h"
 #include "YamlSourceContext.h"
@@ -633,10 +632,10 @@ TTestSource ReadYamlSource(const std::string& text, const std::string& file,
 }
 
 TTestSource ReadYamlSourceFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ESourceError({path.string(), 1, 1}, "cannot open the file");
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return ReadYamlSource(text, path.string(), path.parent_path());
+  std::string problem;
+  const std::optional<std::string> text = ReadSourceFile(path, problem);
+  if (!text) throw ESourceError({path.string(), 1, 1}, problem);
+  return ReadYamlSource(*text, path.string(), path.parent_path());
 }
 
 }  // namespace kv
