@@ -6,6 +6,7 @@
 
 #include <fmt/printf.h>
 
+#include "engines/regexp/RegExpEngine.h"
 #include "engines/regexp/RegExpError.h"
 #include "persist/BagFormat.h"
 #include "persist/BagReader.h"
@@ -34,7 +35,7 @@ TRegExpTextPattern::~TRegExpTextPattern() = default;
 void TRegExpTextPattern::SetRegExp(const AnsiString& text) {
   if (text == reg_exp_) return;
   reg_exp_ = text;
-  processor_.reset();
+  DropProcessor();
   Changed();
 }
 
@@ -48,7 +49,7 @@ void TRegExpTextPattern::SetQuality(float value) {
 void TRegExpTextPattern::SetIsCaseSensitive(bool value) {
   if (value == is_case_sensitive_) return;
   is_case_sensitive_ = value;
-  processor_.reset();
+  DropProcessor();
   Changed();
 }
 
@@ -91,17 +92,45 @@ void TRegExpTextPattern::LoadFromBag(TBagReader& reader) {
   }
 }
 
-std::string_view TRegExpTextPattern::PreparedAnswer(const AnsiString& answer,
-                                                    AnsiString& buffer) const {
-  if (!preprocess_spaces_) return answer;
-  // Most typed answers have nothing to prepare: a search, which touches nothing, tells so.
-  if (normalize_sentence_ ? answer.empty() || (answer.front() != ' ' && answer.back() != ' ' &&
-                                               answer.find("  ") == AnsiString::npos)
-                          : answer.find(' ') == AnsiString::npos)
-    return answer;
+void TRegExpTextPattern::DropProcessor() {
+  direct_engine_ = nullptr;
+  processor_.reset();
+}
+
+TRegExpTextPattern::TAnswerScan TRegExpTextPattern::ScanAnswer(std::string_view answer) const {
+  TAnswerScan scan;
+  if (!preprocess_spaces_) {
+    scan.codeZero = answer.find('\0') != std::string_view::npos;
+    return scan;
+  }
+  // NormalizeSpaces has work only for outer spaces and runs of them; RemoveChar for any space.
+  // A space at the start counts as following one.
+  const bool anySpace = !normalize_sentence_;
+  bool spaceBefore = true;
+  bool prepare = false;
+  for (const char c : answer) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code > ' ') {  // nearly every character: letters, digits, punctuation
+      spaceBefore = false;
+      continue;
+    }
+    if (code == 0) {
+      scan.codeZero = true;
+      return scan;
+    }
+    const bool space = code == ' ';
+    prepare |= space && (spaceBefore || anySpace);
+    spaceBefore = space;
+  }
+  scan.spacesToPrepare = prepare || (spaceBefore && !answer.empty());
+  return scan;
+}
+
+std::string_view TRegExpTextPattern::PrepareSpaces(std::string_view answer) const {
   // One pass over the answer into a buffer that only ever grows. NormalizeSpaces: the words
   // between spaces joined by single spaces; RemoveChar: no spaces at all.
   // Grown, never shrunk or cleared: only the part written below is read.
+  AnsiString& buffer = prepared_buffer_;
   if (buffer.size() < answer.size()) buffer.resize(answer.size());
   // Locals only in the loop: stores through a char pointer could alias any member.
   const bool normalize = normalize_sentence_;
@@ -123,21 +152,34 @@ std::string_view TRegExpTextPattern::PreparedAnswer(const AnsiString& answer,
   return std::string_view(begin, static_cast<size_t>(out - begin));
 }
 
-TAbstractRegExpProcessor& TRegExpTextPattern::Processor() const {
-  if (processor_ == nullptr) {
-    const AnsiString expression = ShiftRegexBackReferences("\\A(" + reg_exp_ + ")\\Z");
-    auto processor = CreateRegistered<TAbstractRegExpProcessor>("RegExpProcessor");
-    processor->Compile(expression, is_case_sensitive_, static_cast<int>(reg_exp_.size()),
-                       kPrefixLengthPlusOne);
-    processor_ = std::move(processor);  // kept only once it compiled
-  }
-  return *processor_;
+void TRegExpTextPattern::CompileProcessor() const {
+  if (processor_ != nullptr) return;
+  const AnsiString expression = ShiftRegexBackReferences("\\A(" + reg_exp_ + ")\\Z");
+  auto processor = CreateRegistered<TAbstractRegExpProcessor>("RegExpProcessor");
+  processor->Compile(expression, is_case_sensitive_, static_cast<int>(reg_exp_.size()),
+                     kPrefixLengthPlusOne);
+  direct_engine_ = processor->DirectEngine();
+  processor_ = std::move(processor);  // kept only once it compiled
 }
 
 TRegExpMatchOutcome TRegExpTextPattern::MatchOutcome(const AnsiString& answer) const {
-  const std::string_view prepared = PreparedAnswer(answer, prepared_buffer_);
   try {
-    switch (Processor().ExecOutcome(prepared)) {
+    // The expression compiles before the answer is looked at, so that its errors are reported
+    // whatever the answer.
+    if (processor_ == nullptr) CompileProcessor();
+    const TAnswerScan scan = ScanAnswer(answer);
+    if (scan.codeZero) return TRegExpMatchOutcome::DoesNotFit;
+    const std::string_view prepared = scan.spacesToPrepare ? PrepareSpaces(answer) : answer;
+    if (direct_engine_ != nullptr) {
+      switch (direct_engine_->Match(prepared)) {
+        case TRegExpOutcome::NoMatch: return TRegExpMatchOutcome::DoesNotFit;
+        case TRegExpOutcome::Match: return TRegExpMatchOutcome::Fits;
+        case TRegExpOutcome::MatchLimit:
+        case TRegExpOutcome::DepthLimit:
+        case TRegExpOutcome::HeapLimit: return TRegExpMatchOutcome::Undecided;
+      }
+    }
+    switch (processor_->ExecOutcome(prepared)) {
       case TRegExpExecOutcome::NoMatch: return TRegExpMatchOutcome::DoesNotFit;
       case TRegExpExecOutcome::Match: return TRegExpMatchOutcome::Fits;
       case TRegExpExecOutcome::Undecided: return TRegExpMatchOutcome::Undecided;
