@@ -1,5 +1,8 @@
 #include "questions/RegExpTextPattern.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -97,32 +100,91 @@ void TRegExpTextPattern::DropProcessor() {
   processor_.reset();
 }
 
+namespace {
+
+// The scan reads eight characters at a time: a word per step instead of a branch per character,
+// which a space (every few characters of a typed answer) would mispredict.
+constexpr std::uint64_t kEveryByte = 0x0101010101010101u;
+constexpr std::uint64_t kLow7Bits = 0x7F * kEveryByte;
+
+// 0x80 in each byte of `x` that is zero and nothing elsewhere: no carry runs between bytes.
+constexpr std::uint64_t ZeroBytes(std::uint64_t x) {
+  return ~(((x & kLow7Bits) + kLow7Bits) | x | kLow7Bits);
+}
+
+// Words are read in memory order, the first character in the lowest byte: every target of the
+// player is little-endian.
+static_assert(std::endian::native == std::endian::little);
+
+template <typename T>
+std::uint64_t LoadBytes(const char* p) {
+  T value;
+  std::memcpy(&value, p, sizeof value);
+  return value;
+}
+
+struct TWordMarks {
+  std::uint64_t zeros;            // 0x80 on each code 0
+  std::uint64_t spaces;           // ... on each space
+  std::uint64_t spaceAfterSpace;  // ... on each space that follows one in the word
+};
+
+TWordMarks MarksOf(std::uint64_t word) {
+  const std::uint64_t spaces = ZeroBytes(word ^ (' ' * kEveryByte));
+  return {ZeroBytes(word), spaces, spaces & (spaces << 8)};
+}
+
+}  // namespace
+
 TRegExpTextPattern::TAnswerScan TRegExpTextPattern::ScanAnswer(std::string_view answer) const {
   TAnswerScan scan;
   if (!preprocess_spaces_) {
     scan.codeZero = answer.find('\0') != std::string_view::npos;
     return scan;
   }
-  // NormalizeSpaces has work only for outer spaces and runs of them; RemoveChar for any space.
-  // A space at the start counts as following one.
-  const bool anySpace = !normalize_sentence_;
-  bool spaceBefore = true;
-  bool prepare = false;
-  for (const char c : answer) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code > ' ') {  // nearly every character: letters, digits, punctuation
-      spaceBefore = false;
-      continue;
+  const size_t size = answer.size();
+  if (size == 0) return scan;
+  const char* const begin = answer.data();
+  const char* const end = begin + size;
+  std::uint64_t zeros = 0;
+  std::uint64_t spaces = 0;
+  std::uint64_t spaceAfterSpace = 0;
+  const auto add = [&](const TWordMarks& marks) {
+    zeros |= marks.zeros;
+    spaces |= marks.spaces;
+    spaceAfterSpace |= marks.spaceAfterSpace;
+  };
+  if (size >= 8) {
+    std::uint64_t lastWasSpace = 0;  // 0x80 when the previous word ended in a space
+    const char* p = begin;
+    for (; end - p >= 8; p += 8) {
+      TWordMarks marks = MarksOf(LoadBytes<std::uint64_t>(p));
+      marks.spaceAfterSpace |= marks.spaces & lastWasSpace;
+      lastWasSpace = marks.spaces >> 56;
+      add(marks);
     }
-    if (code == 0) {
-      scan.codeZero = true;
-      return scan;
-    }
-    const bool space = code == ' ';
-    prepare |= space && (spaceBefore || anySpace);
-    spaceBefore = space;
+    // The last characters, as the word that ends the answer: the pairs it shares with the words
+    // before were read with them.
+    if (p != end) add(MarksOf(LoadBytes<std::uint64_t>(end - 8)));
+  } else if (size >= 4) {
+    // The first four and the last four, which overlap; the pair where they meet in the word is
+    // not one of the answer's.
+    TWordMarks marks =
+        MarksOf(LoadBytes<std::uint32_t>(begin) | LoadBytes<std::uint32_t>(end - 4) << 32);
+    marks.spaceAfterSpace &= ~(std::uint64_t{0x80} << 32);
+    add(marks);
+  } else {
+    // The first, middle and last characters in the low bytes, letters above. For one or two
+    // characters a character meets itself, which marks only an outer space: one to prepare
+    // anyway.
+    const auto code = [](char c) { return std::uint64_t{static_cast<unsigned char>(c)}; };
+    add(MarksOf(code(begin[0]) | code(begin[size / 2]) << 8 | code(end[-1]) << 16 |
+                ('x' * kEveryByte & ~std::uint64_t{0xFFFFFF})));
   }
-  scan.spacesToPrepare = prepare || (spaceBefore && !answer.empty());
+  scan.codeZero = zeros != 0;
+  // NormalizeSpaces has work only for outer spaces and runs of them; RemoveChar for any space.
+  scan.spacesToPrepare =
+      normalize_sentence_ ? spaceAfterSpace != 0 || begin[0] == ' ' || end[-1] == ' ' : spaces != 0;
   return scan;
 }
 

@@ -194,6 +194,28 @@ TEST(TextPatternRegExpTest, PreparedAnswersAreThoseOfTheTextUtilities) {
   }
 }
 
+// Answers are read a word of eight characters at a time: a space or code 0 at any position, a
+// run of spaces across two words, and the few characters after the last whole word all count.
+TEST(TextPatternRegExpTest, SpacesAndCodeZeroAnywhereInTheAnswer) {
+  // Each fits every answer of "x" and spaces once its spaces are prepared, and not as typed
+  // where they need preparing.
+  const auto normalized = RegExp("(x+( x+)*)?", kDefaults);
+  const auto removed = RegExp("x*", kPreprocess);
+  const auto anything = RegExp(".*", kDefaults);
+  for (size_t length = 1; length <= 20; ++length)
+    for (size_t first = 0; first < length; ++first)
+      for (size_t second = first; second < length; ++second) {
+        AnsiString answer(length, 'x');
+        answer[first] = ' ';
+        answer[second] = ' ';
+        SCOPED_TRACE(fmt::format("«{}»", answer));
+        EXPECT_EQ(kFits, Outcome(*normalized, answer));
+        EXPECT_EQ(kFits, Outcome(*removed, answer));
+        answer[second] = '\0';
+        EXPECT_EQ(kDoesNotFit, Outcome(*anything, answer));
+      }
+}
+
 // An answer on which the engine gives up is graded all the same: the pattern does not fit, so a
 // composite goes on to its next pattern, and no English text of the engine reaches the student.
 TEST(TextPatternRegExpTest, AnAnswerTheEngineGivesUpOnDoesNotFit) {
