@@ -6,27 +6,34 @@
 //   - compiling 10,000 distinct patterns, raw and through the engine;
 //   - how long a catastrophically backtracking pattern takes to give up, at the answer length
 //     limit (200 characters) and well inside it.
-// Run by hand from a Release build:
-//   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release
+// Run by hand from an optimised build:
+//   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 //   cmake --build build-release --target regexp_bench
 //   build-release/bench/regexp_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only
 // The grading target, within 1.2: BM_Grade_Engine against BM_Grade_RawPcre2Jit (the same
 // matches), BM_Grade_Pattern against BM_Grade_RawPcre2JitWithSpaces (the same matches after the
 // same space preparation).
 //
-// Figures (2026-12-31, RelWithDebInfo build, medians of 5, the binary before the change run
-// just before the one after it):
+// Figures (2026-12-31, RelWithDebInfo build, medians of 5; the binary before the change and the one
+// after it run alternately, twice each, on a shared machine; the two rounds agreed within 3%, the
+// first is shown):
 //   | benchmark                      | before   | after    |
-//   | BM_Grade_RawPcre2Jit           | 4.59 ms  | 4.66 ms  |
-//   | BM_Grade_RawPcre2JitWithSpaces | 7.56 ms  | 7.47 ms  |
-//   | BM_Grade_Engine                | 5.51 ms  | 5.70 ms  | 1.22x of raw JIT
-//   | BM_Grade_Pattern               | 12.2 ms  | 10.8 ms  | 1.45x of raw JIT with spaces
-//   | BM_Grade_Question              | 17.5 ms  | 14.8 ms  |
-//   | (a+)+$ gives up, 19 / 199 "a"  | 33-36 ms | 28-31 ms | interpreter / JIT, then interpreter
-// The pattern's change: an answer whose spaces need no preparation (most) is matched as typed,
-// and the preparation buffer is the pattern's own instead of a thread_local. The 1.2x target for
-// the pattern is not met: what is left is the layers' calls (pattern, processor, engine) and the
-// processor's code-0 search, some 50 ns an answer against 29 ns for the raw loop.
+//   | BM_Grade_RawPcre2Jit           | 2.42 ms  | 2.39 ms  |
+//   | BM_Grade_RawPcre2JitWithSpaces | 3.82 ms  | 3.64 ms  |
+//   | BM_Grade_Engine                | 2.85 ms  | 2.42 ms  | 1.18x -> 1.01x of raw JIT
+//   | BM_Grade_Pattern               | 4.99 ms  | 3.72 ms  | 1.31x -> 1.02x of raw JIT with spaces
+//   | BM_Grade_Question              | 7.46 ms  | 6.29 ms  |
+//   | (a+)+$ gives up, 19 / 199 "a"  | 16-18 ms | 16-18 ms | interpreter 16.0-16.4, JIT then
+//   |                                |          |          | interpreter 17.4-17.9, both binaries
+// (The figures before this table, taken on a slower machine, had the pattern at 1.45x and the
+// engine at 1.22x; the same old binary measured 1.31x and 1.18x here.)
+// The change: a JIT match that decides is inline in the engine's header, with everything else
+// out of line, and the match context is held instead of looked up; the pattern calls the
+// processor's engine straight (TAbstractRegExpProcessor::DirectEngine) instead of through the
+// processor's interface; and one scan, eight characters a step, finds both a code 0 and
+// whether the answer's spaces need preparing, where there were two searches and a branch per
+// character. What is left over the raw loop is the pattern's virtual Match and the scan; the raw
+// loop with spaces copies every answer, the pattern only the one in eight whose spaces need it.
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -38,4 +38,8 @@ TRegExpExecOutcome TRegExpProcessor::ExecOutcome(std::string_view input) {
   return TRegExpExecOutcome::Undecided;
 }
 
+TRegExpEngine* TRegExpProcessor::DirectEngine() {
+  return expression_has_code_zero_ ? nullptr : engine_.get();
+}
+
 }  // namespace kv

@@ -38,6 +38,14 @@ class TAbstractRegExpProcessor : public TObject {
   virtual TRegExpExecOutcome ExecOutcome(std::string_view input) {
     return Exec(input) ? TRegExpExecOutcome::Match : TRegExpExecOutcome::NoMatch;
   }
+
+  // The engine that decides this processor's matches, for a caller that grades many inputs and
+  // checks them for code 0 itself, so that a match costs no call through this interface: on an
+  // input without a code 0 its Match gives what ExecOutcome gives (any limit = Undecided, an
+  // error the same error). Null, the default, when matching is not TRegExpEngine's alone (some
+  // other engine behind this interface), before Compile, and when the expression holds a code 0
+  // (nothing matches then, as ExecOutcome says).
+  virtual TRegExpEngine* DirectEngine() { return nullptr; }
 };
 
 class TRegExpProcessor : public TAbstractRegExpProcessor {
@@ -58,6 +66,7 @@ class TRegExpProcessor : public TAbstractRegExpProcessor {
   // (a match limit); an Exec before a successful Compile is an internal error (assertion).
   bool Exec(std::string_view input) override;
   TRegExpExecOutcome ExecOutcome(std::string_view input) override;
+  TRegExpEngine* DirectEngine() override;
 
  private:
   std::unique_ptr<TRegExpEngine> engine_;

@@ -37,6 +37,7 @@
 namespace kv {
 
 class TAbstractRegExpProcessor;
+class TRegExpEngine;
 
 // Undecided: the regular-expression engine gave up on the answer (a match limit).
 enum class TRegExpMatchOutcome { DoesNotFit, Fits, Undecided };
@@ -96,10 +97,20 @@ class TRegExpTextPattern : public TTextPattern {
   bool HasDefaultSettings() const override;
 
  private:
-  // The answer with its spaces prepared: `answer` itself when nothing changes, else `buffer`
-  // filled with the result.
-  std::string_view PreparedAnswer(const AnsiString& answer, AnsiString& buffer) const;
-  TAbstractRegExpProcessor& Processor() const;
+  // What grading must know of an answer before matching it, found in one pass: whether it holds
+  // a code 0 (it never fits then) and whether its spaces need preparing (most typed answers'
+  // do not, and are matched as typed).
+  struct TAnswerScan {
+    bool codeZero = false;
+    bool spacesToPrepare = false;
+  };
+  TAnswerScan ScanAnswer(std::string_view answer) const;
+  // The answer with its spaces prepared, in prepared_buffer_; for an answer whose scan found
+  // spaces to prepare.
+  std::string_view PrepareSpaces(std::string_view answer) const;
+  // Builds processor_ (and direct_engine_) when there is none; fails as Match does.
+  void CompileProcessor() const;
+  void DropProcessor();
 
   AnsiString reg_exp_;
   float quality_ = 0.0f;
@@ -108,6 +119,8 @@ class TRegExpTextPattern : public TTextPattern {
   bool normalize_sentence_ = false;
   // A cache: Match is a query, and the compiled expression belongs to no record.
   mutable std::unique_ptr<TAbstractRegExpProcessor> processor_;
+  // processor_'s DirectEngine, looked up once when it is built: grading calls it straight.
+  mutable TRegExpEngine* direct_engine_ = nullptr;
   // Where answers with spaces to prepare are prepared: it only grows, to the longest answer, so
   // that grading allocates nothing after that. Matching is no more thread-safe than the cache.
   mutable AnsiString prepared_buffer_;

@@ -14,6 +14,7 @@
 
 #include "ChoiceFixtures.h"
 #include "TextInputFixtures.h"
+#include "engines/regexp/RegExpEngine.h"
 #include "persist/BagWriter.h"
 #include "persist/ObjectStreaming.h"
 #include "persist/TextUtils.h"
@@ -137,6 +138,26 @@ TEST(TextPatternRegExpTest, ACodeZeroNeverMatches) {
   // Such an expression is still compiled, so that its errors are reported.
   EXPECT_EQ("Ошибка обработки регулярного выражения: Ошибка расстановки скобок (позиция 1)",
             Outcome(*RegExp(AnsiString("(\0", 2), kDefaults), "b"));
+  // ... also when the answer holds one.
+  EXPECT_EQ("Ошибка обработки регулярного выражения: Ошибка расстановки скобок (позиция 1)",
+            Outcome(*RegExp("(a", kDefaults), AnsiString("a\0", 2)));
+
+  // Whatever the space settings and wherever the code 0 stands among spaces that need
+  // preparing or not, an expression that fits every other answer does not fit.
+  const AnsiString kWithCodeZero[] = {AnsiString("\0", 1),         AnsiString("\0a b", 4),
+                                      AnsiString("a b\0", 4),      AnsiString(" a\0", 3),
+                                      AnsiString("a  b \0 c ", 9), AnsiString("a\0  ", 4)};
+  const unsigned kSettings[] = {0, kPreprocess, kNormalize, kDefaults};
+  for (const unsigned settings : kSettings) {
+    const auto anything = RegExp(".*", settings);
+    for (const AnsiString& answer : kWithCodeZero) {
+      SCOPED_TRACE(fmt::format("settings {} answer of {} characters", settings, answer.size()));
+      EXPECT_EQ(kDoesNotFit, Outcome(*anything, answer));
+      AnsiString without = answer;
+      std::erase(without, '\0');
+      EXPECT_EQ(kFits, Outcome(*anything, without));
+    }
+  }
 }
 
 // The prepared answer is exactly NormalizeSpaces (or RemoveChar of the space) of the typed one,
@@ -171,6 +192,28 @@ TEST(TextPatternRegExpTest, PreparedAnswersAreThoseOfTheTextUtilities) {
     EXPECT_EQ(kDoesNotFit, Outcome(*RegExp(spelled(normalized + " "), kDefaults), answer));
     EXPECT_EQ(kDoesNotFit, Outcome(*RegExp(spelled(" " + removed), kPreprocess), answer));
   }
+}
+
+// Answers are read a word of eight characters at a time: a space or code 0 at any position, a
+// run of spaces across two words, and the few characters after the last whole word all count.
+TEST(TextPatternRegExpTest, SpacesAndCodeZeroAnywhereInTheAnswer) {
+  // Each fits every answer of "x" and spaces once its spaces are prepared, and not as typed
+  // where they need preparing.
+  const auto normalized = RegExp("(x+( x+)*)?", kDefaults);
+  const auto removed = RegExp("x*", kPreprocess);
+  const auto anything = RegExp(".*", kDefaults);
+  for (size_t length = 1; length <= 20; ++length)
+    for (size_t first = 0; first < length; ++first)
+      for (size_t second = first; second < length; ++second) {
+        AnsiString answer(length, 'x');
+        answer[first] = ' ';
+        answer[second] = ' ';
+        SCOPED_TRACE(fmt::format("«{}»", answer));
+        EXPECT_EQ(kFits, Outcome(*normalized, answer));
+        EXPECT_EQ(kFits, Outcome(*removed, answer));
+        answer[second] = '\0';
+        EXPECT_EQ(kDoesNotFit, Outcome(*anything, answer));
+      }
 }
 
 // An answer on which the engine gives up is graded all the same: the pattern does not fit, so a
@@ -344,6 +387,39 @@ TEST(TextPatternRegExpTest, TheProcessorIsMadeByNameAndCompiledOnce) {
   EXPECT_FALSE(processor->Exec("A"));
   EXPECT_THAT(ErrorOf([&] { processor->Compile("b", true, 1, 1); }),
               StartsWith("Assertion failure: the expression is compiled already"));
+}
+
+// Grading calls the processor's engine straight: on inputs without a code 0 it must decide as
+// ExecOutcome does, a limit included, and there is none to call when the expression holds a
+// code 0 (which ExecOutcome answers without matching).
+TEST(TextPatternRegExpTest, TheDirectEngineDecidesAsTheProcessor) {
+  TRegExpProcessor processor;
+  EXPECT_EQ(nullptr, processor.DirectEngine());
+  processor.Compile("\\A((a+)+$)\\Z", false, 6, 4);
+  TRegExpEngine* const engine = processor.DirectEngine();
+  ASSERT_NE(nullptr, engine);
+  const struct {
+    AnsiString input;
+    TRegExpOutcome engine;
+    TRegExpExecOutcome processor;
+  } kCases[] = {
+      {"aaA", TRegExpOutcome::Match, TRegExpExecOutcome::Match},
+      {"aab", TRegExpOutcome::NoMatch, TRegExpExecOutcome::NoMatch},
+      {"", TRegExpOutcome::NoMatch, TRegExpExecOutcome::NoMatch},
+      {std::string(19, 'a') + "!", TRegExpOutcome::MatchLimit, TRegExpExecOutcome::Undecided},
+  };
+  // Twice over, so that the JIT has taken over (from the second match) for the second round.
+  for (int round = 0; round < 2; ++round)
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(fmt::format("round {} input «{}»", round, c.input));
+      EXPECT_EQ(c.processor, processor.ExecOutcome(c.input));
+      EXPECT_EQ(c.engine, engine->Match(c.input));
+    }
+
+  TRegExpProcessor withCodeZero;
+  withCodeZero.Compile(AnsiString("\\A(a|\0)\\Z", 9), false, 3, 4);
+  EXPECT_EQ(nullptr, withCodeZero.DirectEngine());
+  EXPECT_EQ(TRegExpExecOutcome::NoMatch, withCodeZero.ExecOutcome("a"));
 }
 
 }  // namespace

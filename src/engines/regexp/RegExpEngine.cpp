@@ -7,6 +7,7 @@
 
 #include "engines/regexp/RegExpTables.h"
 #include "engines/regexp/RegExpTranslator.h"
+#include "persist/Assert.h"
 
 namespace kv {
 
@@ -94,6 +95,7 @@ TRegExpEngine::TRegExpEngine(std::string_view expression, bool caseSensitive, in
   // Only whether there is a match counts, so one pair of offsets is enough.
   matchData_.reset(pcre2_match_data_create(1, nullptr));
   if (!matchData_) throw std::bad_alloc();
+  matchContext_ = SharedMatchContext();
   // Without a JIT (PCRE2 built without it, or a machine where it cannot run), or when it refuses
   // the expression, the interpreter matches alone.
   jitPending_ = jit != TJit::Never && JitAvailable();
@@ -108,28 +110,9 @@ void TRegExpEngine::CompileJit() {
 
 TRegExpEngine::~TRegExpEngine() = default;
 
-TRegExpOutcome TRegExpEngine::Match(std::string_view input) {
-  static constexpr char kEmpty[] = "";
-  const auto* subject = reinterpret_cast<PCRE2_SPTR>(input.data() ? input.data() : kEmpty);
-  if (jitPending_) {
-    if (jitDue_)
-      CompileJit();
-    else
-      jitDue_ = true;
-  }
-  int rc = PCRE2_ERROR_NOMATCH;
-  if (jit_) {
-    rc = pcre2_jit_match(code_.get(), subject, input.size(), 0, 0, matchData_.get(),
-                         SharedMatchContext());
-    // The JIT counts its steps in its own way and has a stack of its own: where it gives up,
-    // the interpreter decides under the documented limits.
-    if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_JIT_STACKLIMIT)
-      rc = pcre2_match(code_.get(), subject, input.size(), 0, PCRE2_NO_JIT, matchData_.get(),
-                       SharedMatchContext());
-  } else {
-    rc = pcre2_match(code_.get(), subject, input.size(), 0, 0, matchData_.get(),
-                     SharedMatchContext());
-  }
+namespace {
+
+TRegExpOutcome OutcomeOf(int rc) {
   if (rc >= 0) return TRegExpOutcome::Match;
   switch (rc) {
     case PCRE2_ERROR_NOMATCH: return TRegExpOutcome::NoMatch;
@@ -142,10 +125,32 @@ TRegExpOutcome TRegExpEngine::Match(std::string_view input) {
   }
 }
 
-bool TRegExpEngine::Exec(std::string_view input) {
-  switch (Match(input)) {
-    case TRegExpOutcome::NoMatch: return false;
-    case TRegExpOutcome::Match: return true;
+}  // namespace
+
+TRegExpOutcome TRegExpEngine::MatchSlow(std::string_view input) {
+  if (jitPending_) {
+    if (jitDue_) {
+      CompileJit();
+      if (jit_) return Match(input);
+    } else {
+      jitDue_ = true;
+    }
+  }
+  return OutcomeOf(pcre2_match(code_.get(), Subject(input), input.size(), 0, 0, matchData_.get(),
+                               matchContext_));
+}
+
+TRegExpOutcome TRegExpEngine::JitUndecided(std::string_view input, int rc) {
+  // The JIT counts its steps in its own way and has a stack of its own: where it gives up,
+  // the interpreter decides under the documented limits.
+  if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_JIT_STACKLIMIT)
+    rc = pcre2_match(code_.get(), Subject(input), input.size(), 0, PCRE2_NO_JIT, matchData_.get(),
+                     matchContext_);
+  return OutcomeOf(rc);
+}
+
+void TRegExpEngine::ThrowLimit(TRegExpOutcome outcome) {
+  switch (outcome) {
     case TRegExpOutcome::MatchLimit:
       throw ERegExpError(
           "Regular expression match limit exceeded: the expression backtracks too much on this "
@@ -158,8 +163,10 @@ bool TRegExpEngine::Exec(std::string_view input) {
       throw ERegExpError(
           "Regular expression heap limit exceeded: matching needs too much memory on this "
           "input.");
+    case TRegExpOutcome::NoMatch:
+    case TRegExpOutcome::Match: break;
   }
-  return false;
+  KV_ASSERT_MSG(false, "Assertion failure: a decided match is no limit");
 }
 
 }  // namespace kv

@@ -67,10 +67,28 @@ class TRegExpEngine {
   // caller's "\A(...)\Z"), or the limit on which the engine gave up. Throws ERegExpError with an
   // English text on any other failure (memory). Not for use by two threads at once: the match data
   // is shared between calls.
-  TRegExpOutcome Match(std::string_view input);
+  //
+  // Grading calls this once an answer, so a JIT match that decides stays in the caller: one call
+  // into PCRE2 and two compares. Everything else (the JIT still to compile, the interpreter, a
+  // JIT that gives up, errors) is MatchSlow's.
+  TRegExpOutcome Match(std::string_view input) {
+    if (jit_) {
+      const int rc = pcre2_jit_match(code_.get(), Subject(input), input.size(), 0, 0,
+                                     matchData_.get(), matchContext_);
+      if (rc >= 0) return TRegExpOutcome::Match;
+      if (rc == PCRE2_ERROR_NOMATCH) return TRegExpOutcome::NoMatch;
+      return JitUndecided(input, rc);
+    }
+    return MatchSlow(input);
+  }
 
   // Match, with a limit reported as ERegExpError with an English text.
-  bool Exec(std::string_view input);
+  bool Exec(std::string_view input) {
+    const TRegExpOutcome outcome = Match(input);
+    if (outcome == TRegExpOutcome::Match) return true;
+    if (outcome != TRegExpOutcome::NoMatch) ThrowLimit(outcome);
+    return false;
+  }
 
   // Whether matching runs on the JIT now (false before it is due, when PCRE2 has none, when it
   // refused the expression, and with TJit::Never).
@@ -87,9 +105,23 @@ class TRegExpEngine {
     void operator()(pcre2_match_data* data) const { pcre2_match_data_free(data); }
   };
 
-  std::unique_ptr<pcre2_code, TCodeFree> code_;
-  std::unique_ptr<pcre2_match_data, TMatchDataFree> matchData_;
+  // PCRE2 takes no null subject, which an empty string_view may carry.
+  static PCRE2_SPTR Subject(std::string_view input) {
+    static constexpr char kEmpty[] = "";
+    return reinterpret_cast<PCRE2_SPTR>(input.data() ? input.data() : kEmpty);
+  }
+  TRegExpOutcome MatchSlow(std::string_view input);
+  // The JIT neither matched nor failed to match (`rc`): its own limits, which the interpreter
+  // then decides under, or an error.
+  TRegExpOutcome JitUndecided(std::string_view input, int rc);
+  [[noreturn]] static void ThrowLimit(TRegExpOutcome outcome);
   void CompileJit();
+
+  std::unique_ptr<pcre2_code, TCodeFree> code_;
+  // Made once with the code and reused by every match.
+  std::unique_ptr<pcre2_match_data, TMatchDataFree> matchData_;
+  // The limits, shared by all engines; held here so that a match does not look it up.
+  pcre2_match_context* matchContext_ = nullptr;
 
   bool jit_ = false;         // matching runs on the JIT
   bool jitPending_ = false;  // JIT compilation is still to be tried
