@@ -32,7 +32,7 @@
 // and reading is record-by-record as well.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -179,10 +179,26 @@ double ResidentMiB() {
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
 }
 
+// Forgets the process's peak so far and gives the generator's freed memory back to the system,
+// so that the peak read after the run is the player's own, with the payload it reads.
+void ForgetPeak() {
+  malloc_trim(0);
+  if (FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", clear);
+    std::fclose(clear);
+  }
+}
+
+// The high-water mark of the resident memory (VmHWM, which ForgetPeak resets).
 double PeakMiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+  double kib = 0;
+  if (FILE* status = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, status) != nullptr)
+      if (std::sscanf(line, "VmHWM: %lf", &kib) == 1) break;
+    std::fclose(status);
+  }
+  return kib / 1024.0;
 }
 
 // ---- Up to the first question
@@ -198,6 +214,7 @@ void BM_UpToTheFirstQuestion(benchmark::State& state) {
     AppendRecord(payload, profile);
   }
   const double recordBytes = static_cast<double>(payload.Size());
+  ForgetPeak();
   double resident = 0;
   for (auto _ : state) {
     payload.SetPosition(0);
@@ -215,6 +232,7 @@ void BM_UpToTheFirstQuestion(benchmark::State& state) {
   state.counters["record_KB_per_q"] = recordBytes / 1024.0 / questions;
   state.counters["rss_MB"] = resident;
   state.counters["peak_MB"] = PeakMiB();
+  state.counters["payload_MB"] = recordBytes / 1048576.0;
 }
 BENCHMARK(BM_UpToTheFirstQuestion)
     ->ArgName("questions")
