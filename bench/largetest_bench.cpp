@@ -5,34 +5,42 @@
 // in the local connector's constructor, and make the student copies (the first GetQuestions).
 // Drawing the window itself is not measured here.
 //
-// Counters: record_KB_per_q (the test record's size per question), rss_MB (resident memory of
-// the process with the session alive, after the run), per-question time from items_per_second
-// (compare 1,000 with 100,000). For the peak of one size run it alone:
+// Counters: record_KB_per_q (the test record's size per question), payload_MB (the records as
+// the bench holds them in memory), rss_MB (resident memory of the process with the session
+// alive, after the run), peak_MB (the high-water mark from the end of the generator on: the
+// player's own, plus the payload), per-question time from items_per_second (compare 1,000 with
+// 100,000). The real player holds no such payload: it decompresses the container from its file
+// as it reads, so its peak is peak_MB less payload_MB. For the peak of one size run it alone:
 //   cmake --build build-release --target largetest_bench
-//   build-release/bench/largetest_bench --benchmark_repetitions=3
-//   --benchmark_report_aggregates_only build-release/bench/largetest_bench
-//   --benchmark_filter='/100000' (peak_MB is then its own)
+//   build-release/bench/largetest_bench --benchmark_filter='UpToTheFirstQuestion/questions:1000$'
+//   build-release/bench/largetest_bench --benchmark_filter='UpToTheFirstQuestion/questions:100000'
 //
-// Figures (2026-12-31, RelWithDebInfo build, shared machine; the same binary before and after
-// each change run one after the other). "Before" is the tree with class lookup by hash and the
-// storable cast already in; "after": copies through one reused record stream without pockets,
-// nested records on the stack, small streams from 256 bytes, aspects without dynamic_cast, and
-// the plan's varied copies kept for the first GetQuestions.
+// Figures (2026-12-31, RelWithDebInfo build, shared machine; the binaries before and after run
+// alternately, twice each). "Before": the tree after copies through one reused record stream and
+// the plan's varied copies kept for the first GetQuestions. "After": content items that hold
+// only text cloned object by object (the spawning alterants clone every item they show).
 //
-//   | questions, stage           | before   | after   | per question after |
-//   | 1,000 up to the first one  | 180 ms   | 68 ms   | 68 us              |
-//   | 10,000 read                | 193 ms   | 140 ms  | 14 us              |
-//   | 10,000 connector (plan)    | 659 ms   | 341 ms  | 34 us              |
-//   | 10,000 student copies      | 693 ms   | 83 ms   | 8 us               |
-//   | 100,000 up to the first one| 17.3 s   | 6.3 s   | 63 us              |
-//   | 100,000 peak of the process| 1,140 MB | 1,095 MB| generator and 310 MB payload in |
+//   | questions, stage            | before   | after    | per question after |
+//   | 1,000 up to the first one   | 25-28 ms | 23 ms    | 23 us              |
+//   | 10,000 read                 | 68 ms    | 70 ms    | 7 us               |
+//   | 10,000 connector (plan)     | 172 ms   | 153 ms   | 15 us              |
+//   | 10,000 student copies       | 0.7 ms   | 0.9 ms   | kept by the plan   |
+//   | 100,000 up to the first one | 3.11 s   | 2.82 s   | 28 us              |
+//   | 100,000 peak (peak_MB)      | 1,069 MB | 1,069 MB | 303 MB of it payload |
 //
-// Per question, 100,000 cost 0.93x of 1,000 (63 against 68 us): nothing grows faster than the
-// test. The 2 s target is not met: the plan still copies every question through its record,
-// and reading is record-by-record as well.
+// Per question, 100,000 cost 1.2x of 1,000 (28 against 23 us). Giving the generator's memory
+// back before the run (so that the peak is the player's) makes the run fault its pages in afresh,
+// as a starting player does: that is why "before" reads 3.1 s where the same tree measured 2.9 s
+// without it (the 6.3 s of the earlier figures was taken on a loaded machine). The 2 s target is
+// not met: two thirds of the time is reading records (the test's, and each plan copy's through its
+// record), spread thinly over the record values' stream calls with no one hot spot; roughly a tenth
+// more is the kernel handing out fresh pages (with glibc's transparent huge pages,
+// GLIBC_TUNABLES=glibc.malloc.hugetlb=1, the 100,000 run takes 2.3 s). The 300 MB target is not met
+// either: the player holds about 765 MB, the test and the student's copies at about 3.8 KB a
+// question each, by heaptrack mostly small objects: papers, content items and their text runs.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -179,10 +187,26 @@ double ResidentMiB() {
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
 }
 
+// Forgets the process's peak so far and gives the generator's freed memory back to the system,
+// so that the peak read after the run is the player's own, with the payload it reads.
+void ForgetPeak() {
+  malloc_trim(0);
+  if (FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", clear);
+    std::fclose(clear);
+  }
+}
+
+// The high-water mark of the resident memory (VmHWM, which ForgetPeak resets).
 double PeakMiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+  double kib = 0;
+  if (FILE* status = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, status) != nullptr)
+      if (std::sscanf(line, "VmHWM: %lf", &kib) == 1) break;
+    std::fclose(status);
+  }
+  return kib / 1024.0;
 }
 
 // ---- Up to the first question
@@ -198,6 +222,7 @@ void BM_UpToTheFirstQuestion(benchmark::State& state) {
     AppendRecord(payload, profile);
   }
   const double recordBytes = static_cast<double>(payload.Size());
+  ForgetPeak();
   double resident = 0;
   for (auto _ : state) {
     payload.SetPosition(0);
@@ -215,6 +240,7 @@ void BM_UpToTheFirstQuestion(benchmark::State& state) {
   state.counters["record_KB_per_q"] = recordBytes / 1024.0 / questions;
   state.counters["rss_MB"] = resident;
   state.counters["peak_MB"] = PeakMiB();
+  state.counters["payload_MB"] = recordBytes / 1048576.0;
 }
 BENCHMARK(BM_UpToTheFirstQuestion)
     ->ArgName("questions")

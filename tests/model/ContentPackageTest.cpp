@@ -10,9 +10,12 @@
 #include "ModelFixture.h"
 #include "model/ContentItem.h"
 #include "paper/GPO.h"
+#include "paper/LPO.h"
 #include "paper/Paper.h"
+#include "paper/TPO.h"
 #include "persist/BagWriter.h"
 #include "persist/FastMemoryStream.h"
+#include "persist/ObjectStreaming.h"
 #include "support/PaperPictures.h"
 
 namespace kv {
@@ -191,6 +194,59 @@ TEST(ContentPackageTest, CopiesAreEqualAndIndependent) {
   TContentItem assigned;
   assigned.Assign(package.Items(1));
   EXPECT_EQ(RecordOf(package.Items(1)), RecordOf(assigned));
+}
+
+// A clone must be what the record copy makes, down to the versions its listeners go by, whether
+// it is made object by object (text runs and line breaks) or through the record (pictures).
+TEST(ContentPackageTest, CloneIsTheRecordCopyForEveryKindOfContent) {
+  struct TCase {
+    const char* name;
+    void (*fill)(TPaper&);
+  };
+  const TCase cases[] = {
+      {"empty", [](TPaper&) {}},
+      {"one run", [](TPaper& paper) { paper.AppendText("Term 1"); }},
+      {"runs and breaks", [](TPaper& paper) { paper.SetPlainText("first\rsecond\r\rthird"); }},
+      {"break first, empty run",
+       [](TPaper& paper) {
+         paper.Add(std::make_unique<TLPO>());
+         paper.Add(std::make_unique<TTPO>(""));
+         paper.Add(std::make_unique<TTPO>("after"));
+       }},
+      {"picture",
+       [](TPaper& paper) {
+         paper.AppendText("with a picture ");
+         paper.Add(testutil::PictureWithSource());
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TContentItem source;
+    c.fill(source.Content());
+    source.Content().Changed();  // the source's own versions move: the copy's must not follow
+
+    TContentItem recordCopy;
+    CopyObject(source, recordCopy);
+    const std::unique_ptr<TContentItem> clone = source.Clone();
+
+    EXPECT_EQ(RecordOf(source), RecordOf(*clone));
+    EXPECT_EQ(recordCopy.Version(), clone->Version());
+    EXPECT_EQ(recordCopy.Content().Version(), clone->Content().Version());
+    EXPECT_EQ(recordCopy.Content().TextObjectCount(), clone->Content().TextObjectCount());
+    ASSERT_EQ(source.Content().Count(), clone->Content().Count());
+    for (int i = 0; i < clone->Content().Count(); ++i) {
+      EXPECT_NE(&source.Content().Objects(i), &clone->Content().Objects(i));
+      EXPECT_EQ(&clone->Content(), clone->Content().Objects(i).Paper());
+    }
+
+    // The clone's paper reports to the clone, and changing it leaves the source alone.
+    TCountingListener listener;
+    clone->AddListener(listener);
+    const AnsiString sourceText = source.Content().GetText();
+    clone->Content().AppendText("!");
+    EXPECT_EQ(1, listener.count);
+    EXPECT_EQ(sourceText, source.Content().GetText());
+  }
 }
 
 TEST(ContentPackageTest, StripEditorDataDropsPictureSourcesInOneChange) {
