@@ -114,7 +114,7 @@ TEST_F(TakeTestE2eTest, WhenTheTimeIsUpAnswersFreezeAndTheWindowStays) {
   Keys({"1", "Return"});
   const auto started = Clock::now();
   while (Clock::now() < started + 62s && Running()) std::this_thread::sleep_for(200ms);
-  ASSERT_TRUE(Running()) << "the player ended when the time ran out";
+  ASSERT_TRUE(Running()) << "the player ended when the time ran out; its stderr:\n" << Stderr();
   EXPECT_EQ(std::vector<std::string>{window_}, VisibleWindows(pid_));
   Keys({"1", "Return"});
   Screenshot("time-up");

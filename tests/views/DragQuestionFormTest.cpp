@@ -518,7 +518,9 @@ class DragQuestionFormTest : public QObject {
     const auto question = MakeSequenceQuestion({"Утро", "День"}, {-1, -1});
     THostedView<TSequenceQuestionForm> host(*question, QSize(800, 600));
     TSequenceQuestionForm& view = host.view();
-    QPointingDevice* screen = QTest::createTouchDevice();
+    // The test owns the device it creates; freeing it also takes it off the system's list.
+    const std::unique_ptr<QPointingDevice> touchScreen(QTest::createTouchDevice());
+    QPointingDevice* screen = touchScreen.get();
     QWidget& window = host.window();
     const QPoint from = view.ItemViewer(1).mapTo(&window, view.ItemViewer(1).rect().center());
     const QPoint to = view.Target(0).mapTo(&window, view.Target(0).rect().center());
