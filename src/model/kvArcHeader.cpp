@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <fmt/printf.h>
 
+#include "model/ArcListItem.h"
 #include "model/WorkOptions.h"
 #include "model/kvSection.h"
 #include "persist/BagArrays.h"
@@ -19,14 +20,6 @@ constexpr uint16_t kFormat = 2;
 
 // "No limit" and "every question" were -1 in the options and are 0 in the profile.
 int32_t MinusOneAsZero(int32_t value) { return value == -1 ? 0 : value; }
-
-template <typename Item>
-Item& ItemAt(const std::vector<std::unique_ptr<Item>>& items, int index, const char* what) {
-  const int count = static_cast<int>(items.size());
-  if (index < 0 || index >= count)
-    throw Exception(fmt::sprintf("Bad %s index %d (count=%d).", what, index, count));
-  return *items[static_cast<size_t>(index)];
-}
 
 template <typename Item>
 void ReadList(TBagReader& reader, std::vector<std::unique_ptr<Item>>& items) {
@@ -54,7 +47,7 @@ TkvArcHeader::TkvArcHeader() = default;
 TkvArcHeader::~TkvArcHeader() = default;
 
 TkvArcSectionHeader& TkvArcHeader::SectionHeaders(int index) const {
-  return ItemAt(section_headers_, index, "section header");
+  return ArcListItem(section_headers_, index, "section header");
 }
 
 void TkvArcHeader::AddSectionHeader(std::unique_ptr<TkvArcSectionHeader>&& header) {
@@ -62,7 +55,7 @@ void TkvArcHeader::AddSectionHeader(std::unique_ptr<TkvArcSectionHeader>&& heade
 }
 
 TkvArcQuestionHeader& TkvArcHeader::QuestionHeaders(int index) const {
-  return ItemAt(question_headers_, index, "question header");
+  return ArcListItem(question_headers_, index, "question header");
 }
 
 void TkvArcHeader::AddQuestionHeader(std::unique_ptr<TkvArcQuestionHeader>&& header) {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <fmt/printf.h>
 
+#include "model/ArcListItem.h"
 #include "persist/BagFormat.h"
 #include "persist/BagReader.h"
 #include "persist/BagWriter.h"
@@ -17,14 +18,6 @@ namespace {
 
 constexpr int kBestCompression = 3;  // TCompressionStream's index of zlib level 9
 constexpr int32_t kInflateBlock = 65536;
-
-template <typename Item>
-Item& ItemAt(const std::vector<std::unique_ptr<Item>>& items, int index, const char* what) {
-  const int count = static_cast<int>(items.size());
-  if (index < 0 || index >= count)
-    throw Exception(fmt::sprintf("Bad %s index %d (count=%d).", what, index, count));
-  return *items[static_cast<size_t>(index)];
-}
 
 template <typename Item>
 std::vector<std::unique_ptr<Item>> ReadList(TBagReader& reader) {
@@ -60,14 +53,14 @@ TkvArcTest::TkvArcTest() : header_(std::make_unique<TkvArcHeader>()) {}
 
 TkvArcTest::~TkvArcTest() = default;
 
-TkvArcUser& TkvArcTest::Users(int index) const { return ItemAt(users_, index, "user"); }
+TkvArcUser& TkvArcTest::Users(int index) const { return ArcListItem(users_, index, "user"); }
 
 void TkvArcTest::AddUser(std::unique_ptr<TkvArcUser>&& user) {
   users_.push_back(std::move(user));
   Changed();
 }
 
-TkvArcItem& TkvArcTest::Items(int index) const { return ItemAt(items_, index, "item"); }
+TkvArcItem& TkvArcTest::Items(int index) const { return ArcListItem(items_, index, "item"); }
 
 void TkvArcTest::AddItem(std::unique_ptr<TkvArcItem>&& item) {
   items_.push_back(std::move(item));
