@@ -45,9 +45,7 @@ void Write(const fs::path& path, std::string_view bytes) {
 }
 
 std::string RecordOf(const TObject& object, bool omitPocket) {
-  TFastMemoryStream stream;
-  SaveObject(object, stream, omitPocket);
-  return fuzz::Contents(stream);
+  return SaveObjectToBytes(object, omitPocket);
 }
 
 void AddItem(TContentPackage& package, const AnsiString& text) {

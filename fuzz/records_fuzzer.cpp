@@ -30,11 +30,7 @@ std::unique_ptr<TObject> ReadRecord(std::string_view record) {
   return object;
 }
 
-std::string RecordOf(const TObject& object) {
-  TFastMemoryStream stream;
-  SaveObject(object, stream, false);
-  return fuzz::Contents(stream);
-}
+std::string RecordOf(const TObject& object) { return SaveObjectToBytes(object, false); }
 
 }  // namespace
 

@@ -22,7 +22,6 @@
 #include "paper/Paper.h"
 #include "paper/TPO.h"
 #include "persist/Cp1251.h"
-#include "persist/FastMemoryStream.h"
 #include "persist/ObjectStreaming.h"
 #include "player/ContainerWriter.h"
 #include "player/SessionLaunch.h"
@@ -128,15 +127,6 @@ std::unique_ptr<kv::TkvTest> MakeLargeTest(int questions) {
   return test;
 }
 
-std::string Record(const kv::TObject& object) {
-  kv::TFastMemoryStream stream;
-  kv::SaveObject(object, stream, true);
-  std::string bytes(static_cast<size_t>(stream.Size()), '\0');
-  stream.SetPosition(0);
-  stream.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-  return bytes;
-}
-
 int Run(int argc, char** argv) {
   std::string playerPath, outPath;
   int questions = 1000;
@@ -156,8 +146,9 @@ int Run(int argc, char** argv) {
     return 2;
   }
   kv::RegisterProgramClasses();
-  const kv::TContainerContents contents{Text("Большой тест"), Record(*MakeLargeTest(questions)),
-                                        Record(*kv::MakeExampleProfile())};
+  const kv::TContainerContents contents{Text("Большой тест"),
+                                        kv::SaveObjectToBytes(*MakeLargeTest(questions), true),
+                                        kv::SaveObjectToBytes(*kv::MakeExampleProfile(), true)};
   kv::WritePlayerFile(playerPath, contents, outPath);
   return 0;
 }

@@ -79,6 +79,15 @@ void SaveObject(const TObject& object, TStream& stream, bool omitPocket) {
   writer.Commit();
 }
 
+std::string SaveObjectToBytes(const TObject& object, bool omitPocket) {
+  TFastMemoryStream stream;
+  SaveObject(object, stream, omitPocket);
+  std::string bytes(static_cast<size_t>(stream.Size()), '\0');
+  stream.SetPosition(0);
+  if (!bytes.empty()) stream.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+  return bytes;
+}
+
 void LoadObject(TStream& stream, int64_t available, TObject& object) {
   IBagStorable& storable = GetStorable(object);
   TBagReader reader(stream, available);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "persist/Interfaces.h"
 #include "persist/Stream.h"
@@ -20,6 +21,8 @@ const IBagStorable& GetStorable(const TObject& object);
 
 // Writes the object as one record (type name = its stored class name).
 void SaveObject(const TObject& object, TStream& stream, bool omitPocket);
+// SaveObject into a string of the record's bytes (a player file's container holds records so).
+std::string SaveObjectToBytes(const TObject& object, bool omitPocket);
 
 // Reads one record of at most `available` bytes into the object. The record's type name is not
 // compared with the object's class.

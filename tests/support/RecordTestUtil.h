@@ -33,9 +33,7 @@ inline void Fill(TFastMemoryStream& stream, std::string_view bytes) {
 
 // The object's record, with its pocket unless `omitPocket` (as the container holds records).
 inline std::string RecordOf(const TObject& object, bool omitPocket = false) {
-  TFastMemoryStream stream;
-  SaveObject(object, stream, omitPocket);
-  return Contents(stream);
+  return SaveObjectToBytes(object, omitPocket);
 }
 
 // Reads `record` into `object` through its storable interface.

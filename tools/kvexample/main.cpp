@@ -5,21 +5,11 @@
 #include <string>
 
 #include "ExampleTest.h"
-#include "persist/FastMemoryStream.h"
 #include "persist/ObjectStreaming.h"
 #include "player/ContainerWriter.h"
 #include "player/SessionLaunch.h"
 
 namespace {
-
-std::string Record(const kv::TObject& object) {
-  kv::TFastMemoryStream stream;
-  kv::SaveObject(object, stream, true);
-  std::string bytes(static_cast<size_t>(stream.Size()), '\0');
-  stream.SetPosition(0);
-  stream.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-  return bytes;
-}
 
 int Run(int argc, char** argv) {
   if (argc != 5 || std::string(argv[1]) != "--player" || std::string(argv[3]) != "-o") {
@@ -29,8 +19,9 @@ int Run(int argc, char** argv) {
   const std::string playerPath = argv[2];
   const std::string outPath = argv[4];
   kv::RegisterProgramClasses();
-  const kv::TContainerContents contents{kv::ExampleTitle(), Record(*kv::MakeExampleTest()),
-                                        Record(*kv::MakeExampleProfile())};
+  const kv::TContainerContents contents{kv::ExampleTitle(),
+                                        kv::SaveObjectToBytes(*kv::MakeExampleTest(), true),
+                                        kv::SaveObjectToBytes(*kv::MakeExampleProfile(), true)};
   kv::WritePlayerFile(playerPath, contents, outPath);
   return 0;
 }
