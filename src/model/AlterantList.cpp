@@ -53,7 +53,7 @@ void TkvAlterantList::Save(TBagWriter& writer) const {
   writer.WriteFormat(1);
   writer.WriteInteger(Count(), "AlterantCount");
   for (int i = 0; i < Count(); ++i)
-    writer.WriteObject(*items_[static_cast<size_t>(i)], fmt::format("Alterants[{}]", i));
+    writer.WriteObject(*items_[static_cast<size_t>(i)], ElementName(writer, "Alterants", i));
 }
 
 void TkvAlterantList::Load(TBagReader& reader) {

@@ -37,7 +37,7 @@ void TCompositeQuestionPredicate::SaveToBag(TBagWriter& writer) const {
   writer.WriteFormat(1);
   writer.WriteInteger(Count(), "PredicateCount");
   for (int i = 0; i < Count(); ++i)
-    writer.WriteObject(*predicates_[static_cast<size_t>(i)], fmt::format("Predicates[{}]", i));
+    writer.WriteObject(*predicates_[static_cast<size_t>(i)], ElementName(writer, "Predicates", i));
 }
 
 void TCompositeQuestionPredicate::LoadFromBag(TBagReader& reader) {

@@ -1,5 +1,7 @@
 #include "model/ContentPackage.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 #include <fmt/printf.h>
 
@@ -43,6 +45,14 @@ void TContentPackage::Clear() {
   Changed();
 }
 
+std::vector<std::unique_ptr<TContentItem>> TContentPackage::TakeItems() {
+  std::vector<std::unique_ptr<TContentItem>> taken;
+  taken.swap(items_);
+  for (const auto& item : taken) item->RemoveListener(*this);
+  Changed();
+  return taken;
+}
+
 void TContentPackage::Assign(const TContentPackage& source) { AssignObject(*this, source); }
 
 void TContentPackage::StripEditorData() {
@@ -61,7 +71,7 @@ void TContentPackage::SaveToBag(TBagWriter& writer) const {
   writer.WriteFormat(1);
   writer.WriteInteger(Count(), "Count");
   for (size_t i = 0; i < items_.size(); ++i)
-    writer.WriteObject(*items_[i], fmt::format("Items[{}]", i));
+    writer.WriteObject(*items_[i], ElementName(writer, "Items", i));
 }
 
 void TContentPackage::LoadFromBag(TBagReader& reader) {
@@ -71,6 +81,7 @@ void TContentPackage::LoadFromBag(TBagReader& reader) {
   // No writer makes a negative count; reading it as "no items" would turn a damaged record into
   // a question without items.
   if (count < 0) throw Exception(fmt::sprintf("ContentPackage: Invalid item count: %d.", count));
+  items_.reserve(static_cast<size_t>(std::min(count, reader.Remaining() / kSmallestRecord)));
   for (int32_t i = 0; i < count; ++i) {
     auto item = std::make_unique<TContentItem>();
     reader.ReadObject(*item);

@@ -44,6 +44,9 @@ class TContentPackage : public TVersionedObjectEx, public IBagStorable, public I
   TContentItem& Add(std::unique_ptr<TContentItem>&& item);
   // Frees every item and raises Changed (also when the package was empty).
   void Clear();
+  // As Clear, but hands the items, in their order, to the caller instead of freeing them; the
+  // package no longer listens to them.
+  std::vector<std::unique_ptr<TContentItem>> TakeItems();
 
   // The package becomes a copy of `source` through its record (AssignObject). Listeners hear of
   // it once.

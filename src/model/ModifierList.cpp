@@ -50,7 +50,7 @@ void TkvModifierList::Save(TBagWriter& writer) const {
   writer.WriteFormat(1);
   writer.WriteInteger(Count(), "ModifierCount");
   for (int i = 0; i < Count(); ++i)
-    writer.WriteObject(*items_[static_cast<size_t>(i)], fmt::format("Modifiers[{}]", i));
+    writer.WriteObject(*items_[static_cast<size_t>(i)], ElementName(writer, "Modifiers", i));
 }
 
 void TkvModifierList::Load(TBagReader& reader) {

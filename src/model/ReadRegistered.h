@@ -15,10 +15,11 @@ namespace kv {
 // object's own errors; the object is freed then.
 template <typename Base>
 std::unique_ptr<Base> ReadRegisteredObject(TBagReader& reader) {
-  const std::unique_ptr<TBagReader> child = reader.OpenObject();
-  std::unique_ptr<Base> object = CreateRegistered<Base>(child->TypeName());
-  GetStorable(*object).Load(*child);
-  child->Commit();
+  // OpenObject's reader, on the stack: a test holds such parts by the hundred thousand.
+  TBagReader child(reader.Stream(), reader.Remaining());
+  std::unique_ptr<Base> object = CreateRegistered<Base>(child.TypeName());
+  GetStorable(*object).Load(child);
+  child.Commit();
   return object;
 }
 

@@ -37,7 +37,7 @@ void WriteList(TBagWriter& writer, const std::vector<std::unique_ptr<Item>>& ite
                const char* countName, const char* itemName) {
   writer.WriteInteger(static_cast<int32_t>(items.size()), countName);
   for (size_t i = 0; i < items.size(); ++i)
-    writer.WriteObject(*items[i], fmt::format("{}[{}]", itemName, i));
+    writer.WriteObject(*items[i], ElementName(writer, itemName, i));
 }
 
 }  // namespace

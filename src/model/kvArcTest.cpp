@@ -78,10 +78,10 @@ void TkvArcTest::SaveToBag(TBagWriter& writer) const {
     inner.WriteObject(*header_, "Header");
     inner.WriteInteger(UserCount(), "UserCount");
     for (size_t i = 0; i < users_.size(); ++i)
-      inner.WriteObject(*users_[i], fmt::format("Users[{}]", i));
+      inner.WriteObject(*users_[i], ElementName(inner, "Users", i));
     inner.WriteInteger(ItemCount(), "ItemCount");
     for (size_t i = 0; i < items_.size(); ++i)
-      inner.WriteObject(*items_[i], fmt::format("Items[{}]", i));
+      inner.WriteObject(*items_[i], ElementName(inner, "Items", i));
     inner.Commit();
   }
   TFastMemoryStream compressed;

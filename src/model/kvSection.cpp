@@ -183,10 +183,10 @@ void TkvSection::SaveToBag(TBagWriter& writer) const {
   writer.WriteString(name_, "Name");
   writer.WriteInteger(SectionCount(), "SectionCount");
   for (int i = 0; i < SectionCount(); ++i)
-    writer.WriteObject(*sections_[static_cast<size_t>(i)], fmt::format("Sections[{}]", i));
+    writer.WriteObject(*sections_[static_cast<size_t>(i)], ElementName(writer, "Sections", i));
   writer.WriteInteger(QuestionCount(), "QuestionCount");
   for (int i = 0; i < QuestionCount(); ++i)
-    writer.WriteObject(*questions_[static_cast<size_t>(i)], fmt::format("Questions[{}]", i));
+    writer.WriteObject(*questions_[static_cast<size_t>(i)], ElementName(writer, "Questions", i));
   writer.WriteObject(*modifiers_, "Modifiers");
 }
 
@@ -203,10 +203,10 @@ void TkvSection::LoadFromBag(TBagReader& reader) {
   SetName(reader.ReadString());
   const int32_t sectionCount = reader.ReadInteger();
   for (int32_t i = 0; i < sectionCount; ++i) {
-    const std::unique_ptr<TBagReader> child = reader.OpenObject();
+    TBagReader child(reader.Stream(), reader.Remaining());  // OpenObject's, on the stack
     auto section = std::make_unique<TkvSection>();
-    section->Load(*child);
-    child->Commit();
+    section->Load(child);
+    child.Commit();
     AddSection(std::move(section));
   }
   const int32_t questionCount = reader.ReadInteger();

@@ -25,7 +25,7 @@ void TkvTestProfileCollection::SaveToBag(TBagWriter& writer) const {
   writer.WriteFormat(1);
   writer.WriteInteger(Count(), "ProfileCount");
   for (int i = 0; i < Count(); ++i)
-    writer.WriteObject(*profiles_[static_cast<size_t>(i)], fmt::format("Profiles[{}]", i));
+    writer.WriteObject(*profiles_[static_cast<size_t>(i)], ElementName(writer, "Profiles", i));
 }
 
 void TkvTestProfileCollection::LoadFromBag(TBagReader& reader) {

@@ -39,7 +39,7 @@ void TkvVarList::Save(TBagWriter& writer) const {
   writer.WriteFormat(1);
   writer.WriteInteger(Count(), "VarCount");
   for (int i = 0; i < Count(); ++i)
-    writer.WriteObject(*items_[static_cast<size_t>(i)], fmt::format("Vars[{}]", i));
+    writer.WriteObject(*items_[static_cast<size_t>(i)], ElementName(writer, "Vars", i));
 }
 
 void TkvVarList::Load(TBagReader& reader) {

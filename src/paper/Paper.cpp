@@ -1,5 +1,7 @@
 #include "paper/Paper.h"
 
+#include <algorithm>
+
 #include <fmt/printf.h>
 
 #include "paper/GPO.h"
@@ -162,7 +164,8 @@ void TPaper::SaveToBag(TBagWriter& writer) const {
   writer.WriteFormat(2);
   writer.WriteInteger(Count(), "ObjectCount");
   for (int i = 0; i < Count(); ++i)
-    writer.WriteObject(*objects_[static_cast<size_t>(i)], fmt::sprintf("Objects[%d]", i));
+    writer.WriteObject(*objects_[static_cast<size_t>(i)],
+                       ElementName(writer, "Objects", static_cast<size_t>(i)));
 }
 
 void TPaper::LoadFromBag(TBagReader& reader) {
@@ -172,17 +175,19 @@ void TPaper::LoadFromBag(TBagReader& reader) {
   TPaperUpdate update(*this);
   Clear();
   const int32_t count = reader.ReadInteger();
+  if (count > 0)
+    objects_.reserve(static_cast<size_t>(std::min(count, reader.Remaining() / kSmallestRecord)));
   for (int32_t i = 0; i < count; ++i) {
-    std::unique_ptr<TBagReader> nested = reader.OpenObject();
-    std::unique_ptr<TPaperObject> object = CreatePaperObject(nested->TypeName());
-    object->Load(*nested);
+    TBagReader nested(reader.Stream(), reader.Remaining());  // OpenObject's, on the stack
+    std::unique_ptr<TPaperObject> object = CreatePaperObject(nested.TypeName());
+    object->Load(nested);
     const auto* run = dynamic_cast<const TTPO*>(object.get());
     auto* last = IsEmpty() ? nullptr : dynamic_cast<TTPO*>(objects_.back().get());
     if (format == 1 && run != nullptr && last != nullptr)
       last->SetText(last->Text() + " " + run->Text());
     else
       Add(std::move(object));
-    nested->Commit();
+    nested.Commit();
   }
 }
 

@@ -25,6 +25,7 @@
 #include "paper/PaperObject.h"
 #include "persist/AnsiString.h"
 #include "persist/Interfaces.h"
+#include "persist/ListenerList.h"
 
 namespace kv {
 
@@ -139,7 +140,7 @@ class TPaper : public TSolidInterfacedObject, public IBagStorable {
   std::vector<std::unique_ptr<TPaperObject>> objects_;
   int32_t update_count_ = 0;
   int32_t text_object_count_ = 0;
-  std::vector<IChangeListener*> listeners_;
+  TListenerList listeners_;
   uint64_t version_ = 1;
   uint64_t snapshot_ = 1;
   TChangeEvent on_change_;

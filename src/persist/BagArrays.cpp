@@ -35,8 +35,7 @@ void WriteSIDs(TBagWriter& writer, const std::vector<int64_t>& array, std::strin
   const bool named = !writer.OmitPocket();
   writer.WriteInteger(static_cast<int32_t>(array.size()),
                       named ? fmt::sprintf("Length(%s)", name) : std::string());
-  for (size_t i = 0; i < array.size(); ++i)
-    writer.WriteSID(array[i], named ? fmt::sprintf("%s[%d]", name, i) : std::string());
+  for (size_t i = 0; i < array.size(); ++i) writer.WriteSID(array[i], ElementName(writer, name, i));
 }
 
 void ReadSIDs(TBagReader& reader, std::vector<int64_t>& array) {

@@ -43,6 +43,9 @@ inline constexpr uint32_t kStickerValue = 0x4D454C45;     // "ELEM": a plain val
 inline constexpr uint32_t kStickerObject = 0x204A424F;    // "OBJ ": a nested record
 // Sticker kinds whose most significant byte is this carry no strings.
 inline constexpr uint8_t kStickerNoStrings = 0x7E;
+// The fewest bytes a nested record takes (an empty type name, no data, no pocket): what bounds the
+// room worth reserving for a list of them whose count a record states.
+inline constexpr int32_t kSmallestRecord = 16;
 
 // Fails with EBagError carrying resource string 65264 ("Неизвестный формат данных. ...") when
 // `supported` is false. Every class level calls it right after ReadFormat(), with "the version

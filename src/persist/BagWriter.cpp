@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
 #include <fmt/printf.h>
 
 #include "persist/Assert.h"
@@ -162,6 +163,11 @@ void TBagWriter::Commit() {
   WriteInt32(stream, static_cast<int32_t>(totalSize));
   WriteInt32(stream, static_cast<int32_t>(dataEnd - DataStart()));
   stream.Seek(recordEnd, TSeekOrigin::Beginning);
+}
+
+std::string ElementName(const TBagWriter& writer, std::string_view list, size_t index) {
+  if (writer.OmitPocket()) return {};
+  return fmt::format("{}[{}]", list, index);
 }
 
 }  // namespace kv

@@ -90,4 +90,8 @@ class TBagWriter : public TBagProcessor {
   bool values_unrecorded_ = false;  // a value was written while the pocket was omitted
 };
 
+// The name "list[index]" of a list element's value, or nothing when `writer` omits its pocket:
+// names go only into the pocket, and copies write lists of thousands without one.
+std::string ElementName(const TBagWriter& writer, std::string_view list, size_t index);
+
 }  // namespace kv

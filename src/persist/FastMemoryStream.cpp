@@ -7,7 +7,61 @@
 
 namespace kv {
 
+void TFastMemoryStream::Settle() {
+  if (read_window_.next != nullptr) {
+    position_ += read_window_.next - window_start_;
+    window_start_ = read_window_.next;
+    window_position_ = position_;
+  } else if (write_window_.next != nullptr) {
+    position_ += write_window_.next - window_start_;
+    window_start_ = write_window_.next;
+    window_position_ = position_;
+    // A write window reaches past the end only in the last block.
+    if (position_ > size_) {
+      last_used_ += static_cast<int32_t>(position_ - size_);
+      size_ = position_;
+    }
+  }
+}
+
+void TFastMemoryStream::CloseWindows() {
+  Settle();
+  read_window_ = {};
+  write_window_ = {};
+  window_start_ = nullptr;
+}
+
+void TFastMemoryStream::OpenReadWindow() {
+  const auto block = static_cast<size_t>(position_ / kBlockSize);
+  if (position_ >= size_ || block >= blocks_.size()) return;
+  const auto offset = static_cast<int32_t>(position_ % kBlockSize);
+  const auto length =
+      static_cast<int32_t>(std::min<int64_t>(size_ - position_, kBlockSize - offset));
+  window_start_ = blocks_[block].get() + offset;
+  window_position_ = position_;
+  read_window_ = {window_start_, window_start_ + length};
+}
+
+void TFastMemoryStream::OpenWriteWindow() {
+  const auto block = static_cast<size_t>(position_ / kBlockSize);
+  if (position_ > size_ || block >= blocks_.size()) return;
+  const int64_t blockStart = static_cast<int64_t>(block) * kBlockSize;
+  const int32_t capacity = block + 1 == blocks_.size() ? last_capacity_ : kBlockSize;
+  const int64_t end = std::min<int64_t>(blockStart + capacity, kMaxSize);
+  if (end <= position_) return;
+  window_start_ = blocks_[block].get() + (position_ - blockStart);
+  window_position_ = position_;
+  write_window_ = {window_start_, window_start_ + (end - position_)};
+}
+
 int32_t TFastMemoryStream::Read(void* buffer, int32_t count) {
+  CloseWindows();
+  const int32_t done = ReadDirect(buffer, count);
+  OpenReadWindow();
+  return done;
+}
+
+int32_t TFastMemoryStream::ReadDirect(void* buffer, int32_t count) {
   if (count <= 0 || position_ >= size_) return 0;
   // Small reads inside one block are the common case (record values): copy them directly.
   const auto block_offset = static_cast<int32_t>(position_ % kBlockSize);
@@ -36,6 +90,13 @@ int32_t TFastMemoryStream::Read(void* buffer, int32_t count) {
 }
 
 int32_t TFastMemoryStream::Write(const void* buffer, int32_t count) {
+  CloseWindows();
+  const int32_t done = WriteDirect(buffer, count);
+  OpenWriteWindow();
+  return done;
+}
+
+int32_t TFastMemoryStream::WriteDirect(const void* buffer, int32_t count) {
   if (count <= 0) return 0;
   // Small writes that land inside one existing block, or append within the last block's room,
   // are the common case (record values): copy them directly.
@@ -72,6 +133,7 @@ int32_t TFastMemoryStream::Write(const void* buffer, int32_t count) {
 }
 
 int64_t TFastMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
+  Settle();
   int64_t target = 0;
   switch (origin) {
     case TSeekOrigin::Beginning:
@@ -82,12 +144,15 @@ int64_t TFastMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
     case TSeekOrigin::End: target = size_ + offset; break;
   }
   KV_ASSERT(target >= 0);
+  // Asking for the position (the records do so for every value) leaves the window open.
+  if (target != position_) CloseWindows();
   position_ = target;
   return position_;
 }
 
 void TFastMemoryStream::SetSize(int64_t size) {
   KV_ASSERT(size >= 0 && size <= kMaxSize);
+  CloseWindows();
   while (size_ < size) {
     if (blocks_.empty()) {
       // Most streams hold a small record or picture: the first block starts at what is asked
@@ -136,6 +201,7 @@ int32_t TFastMemoryStream::LoneBlockCapacity(int32_t capacity, int64_t size) {
 }
 
 void TFastMemoryStream::Compact() {
+  CloseWindows();
   if (blocks_.empty() || last_capacity_ <= last_used_) return;
   auto compact = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(last_used_));
   std::memcpy(compact.get(), blocks_.back().get(), static_cast<size_t>(last_used_));

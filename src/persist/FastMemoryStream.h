@@ -2,6 +2,10 @@
 // 32760 bytes, so growing a large stream never moves what has been written. A stream of one
 // block starts small and doubles that block until it is full; otherwise only Compact()
 // reallocates, and only the last block.
+//
+// After a Read or a Write the stream opens a window (see TStream) on the rest of the block at its
+// position, so that the small values that follow are copied with no call; every function of the
+// stream first takes in what passed through the window.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +31,10 @@ class TFastMemoryStream : public TStream {
   // The position may lie beyond the end; a position before the start is an internal error.
   int64_t Seek(int64_t offset, TSeekOrigin origin) override;
 
-  int64_t Size() override { return size_; }
+  int64_t Size() override {
+    Settle();
+    return size_;
+  }
   // Grows by filling the last block (a lone block first doubles, from 256 bytes or what the size
   // needs, up to 32760) and then adding 32760-byte blocks; shrinks by freeing blocks
   // from the end. The position is clamped to the new size. Content added by growing is
@@ -41,14 +48,27 @@ class TFastMemoryStream : public TStream {
   int32_t LastBlockCapacity() const { return last_capacity_; }
 
  private:
+  int32_t ReadDirect(void* buffer, int32_t count);
+  int32_t WriteDirect(const void* buffer, int32_t count);
+  // Moves the position (and, for writes past the end, the size) by what passed through the open
+  // window; the window stays open from the new position.
+  void Settle();
+  // Settle, then no window.
+  void CloseWindows();
+  // Either window on the rest of the block at the position: for reading, up to the end of the
+  // data; for writing, up to the block's capacity, so that a write at the end grows the stream
+  // in place. None when the position is outside every block.
+  void OpenReadWindow();
+  void OpenWriteWindow();
+
   // The capacity a lone block of `capacity` bytes grows to for `size` bytes: at least double.
   static int32_t LoneBlockCapacity(int32_t capacity, int64_t size);
 
   std::vector<std::unique_ptr<char[]>> blocks_;
   int32_t last_capacity_ = 0;
   int32_t last_used_ = 0;
-  int64_t size_ = 0;  // (blocks - 1) * kBlockSize + last_used_, kept for speed
-  int64_t position_ = 0;
+  int64_t size_ = 0;      // (blocks - 1) * kBlockSize + last_used_, kept for speed
+  int64_t position_ = 0;  // window_position_ while a window is open
 };
 
 }  // namespace kv

@@ -17,7 +17,7 @@ void TStream::SetSize(int64_t) { RaiseInvalidStreamOperation(); }
 
 // Both loop, so that a stream which hands out or takes bytes piecemeal (a file, a pipe) is no
 // different from one that moves everything at once.
-void TStream::ReadBuffer(void* buffer, int32_t count) {
+void TStream::ReadBufferThroughStream(void* buffer, int32_t count) {
   auto* bytes = static_cast<char*>(buffer);
   while (count > 0) {
     const int32_t done = Read(bytes, count);
@@ -27,7 +27,7 @@ void TStream::ReadBuffer(void* buffer, int32_t count) {
   }
 }
 
-void TStream::WriteBuffer(const void* buffer, int32_t count) {
+void TStream::WriteBufferThroughStream(const void* buffer, int32_t count) {
   const auto* bytes = static_cast<const char*>(buffer);
   while (count > 0) {
     const int32_t done = Write(bytes, count);

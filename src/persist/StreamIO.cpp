@@ -1,7 +1,6 @@
 #include "persist/StreamIO.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include <fmt/printf.h>
@@ -10,44 +9,12 @@
 
 namespace kv {
 
-static_assert(std::endian::native == std::endian::little,
-              "the record formats are little-endian; a big-endian build needs byte swapping here");
-
 namespace {
-
-template <typename T>
-void WriteRaw(TStream& stream, T value) {
-  stream.WriteBuffer(&value, sizeof value);
-}
-
-template <typename T>
-T ReadRaw(TStream& stream) {
-  T value;
-  stream.ReadBuffer(&value, sizeof value);
-  return value;
-}
 
 // Large counts are read piece by piece so that memory grows only with bytes actually present.
 constexpr int32_t kReadPiece = 1 << 20;
 
 }  // namespace
-
-void WriteInt32(TStream& stream, int32_t value) { WriteRaw(stream, value); }
-void WriteUInt32(TStream& stream, uint32_t value) { WriteRaw(stream, value); }
-void WriteUInt16(TStream& stream, uint16_t value) { WriteRaw(stream, value); }
-void WriteByte8(TStream& stream, uint8_t value) { WriteRaw(stream, value); }
-void WriteInt64(TStream& stream, int64_t value) { WriteRaw(stream, value); }
-void WriteReal64(TStream& stream, double value) { WriteRaw(stream, value); }
-void WriteReal32(TStream& stream, float value) { WriteRaw(stream, value); }
-
-int32_t ReadInt32(TStream& stream) { return ReadRaw<int32_t>(stream); }
-uint32_t ReadUInt32(TStream& stream) { return ReadRaw<uint32_t>(stream); }
-uint16_t ReadUInt16(TStream& stream) { return ReadRaw<uint16_t>(stream); }
-uint8_t ReadByte8(TStream& stream) { return ReadRaw<uint8_t>(stream); }
-bool ReadBool8(TStream& stream) { return ReadRaw<uint8_t>(stream) != 0; }
-int64_t ReadInt64(TStream& stream) { return ReadRaw<int64_t>(stream); }
-double ReadReal64(TStream& stream) { return ReadRaw<double>(stream); }
-float ReadReal32(TStream& stream) { return ReadRaw<float>(stream); }
 
 void WriteLString(TStream& stream, const AnsiString& text) {
   WriteInt32(stream, static_cast<int32_t>(text.size()));

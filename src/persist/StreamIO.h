@@ -3,6 +3,7 @@
 // fails with EReadError "Stream read error" when fewer bytes are there.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "persist/AnsiString.h"
@@ -10,22 +11,52 @@
 
 namespace kv {
 
-void WriteInt32(TStream& stream, int32_t value);
-void WriteUInt32(TStream& stream, uint32_t value);
-void WriteUInt16(TStream& stream, uint16_t value);
-void WriteByte8(TStream& stream, uint8_t value);
-void WriteInt64(TStream& stream, int64_t value);
-void WriteReal64(TStream& stream, double value);
-void WriteReal32(TStream& stream, float value);
+static_assert(std::endian::native == std::endian::little,
+              "the record formats are little-endian; a big-endian build needs byte swapping here");
 
-int32_t ReadInt32(TStream& stream);
-uint32_t ReadUInt32(TStream& stream);
-uint16_t ReadUInt16(TStream& stream);
-uint8_t ReadByte8(TStream& stream);
-bool ReadBool8(TStream& stream);  // any non-zero byte is true
-int64_t ReadInt64(TStream& stream);
-double ReadReal64(TStream& stream);
-float ReadReal32(TStream& stream);
+// Inline, so that with the stream's window open a value is a single copy.
+namespace stream_io_detail {
+template <typename T>
+inline void WriteRaw(TStream& stream, T value) {
+  stream.WriteBuffer(&value, sizeof value);
+}
+template <typename T>
+inline T ReadRaw(TStream& stream) {
+  T value;
+  stream.ReadBuffer(&value, sizeof value);
+  return value;
+}
+}  // namespace stream_io_detail
+
+inline void WriteInt32(TStream& stream, int32_t value) {
+  stream_io_detail::WriteRaw(stream, value);
+}
+inline void WriteUInt32(TStream& stream, uint32_t value) {
+  stream_io_detail::WriteRaw(stream, value);
+}
+inline void WriteUInt16(TStream& stream, uint16_t value) {
+  stream_io_detail::WriteRaw(stream, value);
+}
+inline void WriteByte8(TStream& stream, uint8_t value) {
+  stream_io_detail::WriteRaw(stream, value);
+}
+inline void WriteInt64(TStream& stream, int64_t value) {
+  stream_io_detail::WriteRaw(stream, value);
+}
+inline void WriteReal64(TStream& stream, double value) {
+  stream_io_detail::WriteRaw(stream, value);
+}
+inline void WriteReal32(TStream& stream, float value) { stream_io_detail::WriteRaw(stream, value); }
+
+inline int32_t ReadInt32(TStream& stream) { return stream_io_detail::ReadRaw<int32_t>(stream); }
+inline uint32_t ReadUInt32(TStream& stream) { return stream_io_detail::ReadRaw<uint32_t>(stream); }
+inline uint16_t ReadUInt16(TStream& stream) { return stream_io_detail::ReadRaw<uint16_t>(stream); }
+inline uint8_t ReadByte8(TStream& stream) { return stream_io_detail::ReadRaw<uint8_t>(stream); }
+// Any non-zero byte is true.
+inline bool ReadBool8(TStream& stream) { return stream_io_detail::ReadRaw<uint8_t>(stream) != 0; }
+inline int64_t ReadInt64(TStream& stream) { return stream_io_detail::ReadRaw<int64_t>(stream); }
+inline double ReadReal64(TStream& stream) { return stream_io_detail::ReadRaw<double>(stream); }
+inline float ReadReal32(TStream& stream) { return stream_io_detail::ReadRaw<float>(stream); }
 
 // Length, then the bytes; an empty text is length 0.
 void WriteLString(TStream& stream, const AnsiString& text);

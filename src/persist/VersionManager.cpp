@@ -22,11 +22,13 @@ void TAspectController::Notify() {
   IChangeListener* inlineCopy[kInline];
   std::vector<IChangeListener*> heapCopy;
   std::span<IChangeListener* const> listeners;
-  if (listeners_.size() <= kInline) {
-    std::copy(listeners_.begin(), listeners_.end(), inlineCopy);
-    listeners = std::span<IChangeListener* const>(inlineCopy, listeners_.size());
+  const size_t count = listeners_.size();
+  if (count <= kInline) {
+    for (size_t i = 0; i < count; ++i) inlineCopy[i] = listeners_[i];
+    listeners = std::span<IChangeListener* const>(inlineCopy, count);
   } else {
-    heapCopy = listeners_;
+    heapCopy.reserve(count);
+    for (size_t i = 0; i < count; ++i) heapCopy.push_back(listeners_[i]);
     listeners = heapCopy;
   }
   TObject& subject = manager_;

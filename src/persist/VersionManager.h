@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "persist/Interfaces.h"
+#include "persist/ListenerList.h"
 
 namespace kv {
 
@@ -27,6 +28,7 @@ class TAspectController {
 
   uint64_t Version() const { return version_; }
   void AddListener(IChangeListener& listener) { listeners_.push_back(&listener); }
+  void RemoveListener(IChangeListener& listener) { listeners_.erase(&listener); }
   int ListenerCount() const { return static_cast<int>(listeners_.size()); }
 
   // Version + 1, then Notify() unless the manager holds its modify lock.
@@ -40,7 +42,7 @@ class TAspectController {
   TVersionManager& manager_;
   uint64_t version_ = 1;
   uint64_t snapshot_ = 1;
-  std::vector<IChangeListener*> listeners_;
+  TListenerList listeners_;
 };
 
 class TVersionManager : public TSolidInterfacedObject {

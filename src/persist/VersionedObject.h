@@ -18,6 +18,8 @@ class TBaseVersionedObject : public TVersionManager {
   virtual void Changed() { main_aspect_.Changed(); }
 
   void AddListener(IChangeListener& listener) { main_aspect_.AddListener(listener); }
+  // For an object handed from one owner to another.
+  void RemoveListener(IChangeListener& listener) { main_aspect_.RemoveListener(listener); }
   uint64_t Version() const { return main_aspect_.Version(); }
   TAspectController& MainAspect() { return main_aspect_; }
 

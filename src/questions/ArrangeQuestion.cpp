@@ -19,7 +19,9 @@ namespace kv {
 TArrangeQuestion::TArrangeQuestion() : right_(std::make_unique<TContentPackage>()) {
   right_->AddListener(*this);
   InitQuestion();
-  Question().AppendText(ResStrAnsi(QuestionStr::NewArrangeQuestion));
+  // Converted once: every question read or copied is first made by this constructor.
+  static const AnsiString kNewQuestionText = ResStrAnsi(QuestionStr::NewArrangeQuestion);
+  Question().AppendText(kNewQuestionText);
 }
 
 TArrangeQuestion::~TArrangeQuestion() = default;
@@ -64,7 +66,7 @@ void TArrangeQuestion::SaveToBag(TBagWriter& writer) const {
   writer.WriteFormat(1);
   writer.WriteInteger(CategoryCount(), "CategoryCount");
   for (size_t i = 0; i < categories_.size(); ++i)
-    writer.WriteObject(*categories_[i], fmt::format("Categories[{}]", i));
+    writer.WriteObject(*categories_[i], ElementName(writer, "Categories", i));
   writer.WriteObject(*right_, "Right");
   writer.WriteInteger(items_used_, "ItemsUsed");
   writer.WriteInteger(min_items_per_category_used_, "MinItemsPerCategoryUsed");

@@ -14,7 +14,9 @@ TBindQuestion::TBindQuestion()
   left_->AddListener(*this);
   right_->AddListener(*this);
   InitQuestion();
-  Question().AppendText(ResStrAnsi(QuestionStr::NewBindQuestion));
+  // Converted once: every question read or copied is first made by this constructor.
+  static const AnsiString kNewQuestionText = ResStrAnsi(QuestionStr::NewBindQuestion);
+  Question().AppendText(kNewQuestionText);
 }
 
 TBindQuestion::~TBindQuestion() = default;

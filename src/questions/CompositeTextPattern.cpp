@@ -56,7 +56,7 @@ void TCompositeTextPattern::SaveToBag(TBagWriter& writer) const {
   writer.WriteFormat(1);
   writer.WriteInteger(Count(), "PatternCount");
   for (size_t i = 0; i < patterns_.size(); ++i)
-    writer.WriteObject(*patterns_[i], fmt::format("Patterns[{}]", i));
+    writer.WriteObject(*patterns_[i], ElementName(writer, "Patterns", i));
 }
 
 void TCompositeTextPattern::LoadFromBag(TBagReader& reader) {

@@ -76,7 +76,9 @@ TSequenceQuestion::TSequenceQuestion()
   sequence_->AddListener(*this);
   trash_->AddListener(*this);
   InitQuestion();
-  Question().AppendText(ResStrAnsi(QuestionStr::NewSequenceQuestion));
+  // Converted once: every question read or copied is first made by this constructor.
+  static const AnsiString kNewQuestionText = ResStrAnsi(QuestionStr::NewSequenceQuestion);
+  Question().AppendText(kNewQuestionText);
 }
 
 TSequenceQuestion::~TSequenceQuestion() = default;

@@ -160,7 +160,7 @@ void TTestQuestion::SaveToBag(TBagWriter& writer) const {
   writer.WriteBoolean(single_choice_, "SingleChoice");
   writer.WriteInteger(AnswerCount(), "AnswerCount");
   for (size_t i = 0; i < answers_.size(); ++i)
-    writer.WriteObject(*answers_[i], fmt::format("Answers[{}]", i));
+    writer.WriteObject(*answers_[i], ElementName(writer, "Answers", i));
 }
 
 void TTestQuestion::LoadFromBag(TBagReader& reader) {

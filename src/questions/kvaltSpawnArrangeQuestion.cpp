@@ -110,7 +110,7 @@ void TkvaltSpawnArrangeQuestion::Apply(TQuestion& question) const {
   auto& target = AsQuestion<TArrangeQuestion>(question);
 
   // A placement may come from a record: every pair must name an item of the question, and none
-  // twice, before anything is copied. `first` is where each category's items begin in one flat
+  // twice, before anything is moved. `first` is where each category's items begin in one flat
   // list of all items.
   std::vector<int32_t> first;
   first.reserve(static_cast<size_t>(target.CategoryCount()));
@@ -130,21 +130,23 @@ void TkvaltSpawnArrangeQuestion::Apply(TQuestion& question) const {
     offered[flat] = true;
   }
 
-  std::vector<std::unique_ptr<TContentItem>> items;
-  items.reserve(placement_.size());
   std::vector<int32_t> answer;
   answer.reserve(placement_.size());
-  for (const TArrangePlacementInfo& info : placement_) {
-    items.push_back(target.Category(info.CategoryIndex).Data().Items(info.ItemIndex).Clone());
-    answer.push_back(info.CategoryIndex);
-  }
+  for (const TArrangePlacementInfo& info : placement_) answer.push_back(info.CategoryIndex);
 
+  // The question is the session's own copy: its items are moved from the categories into their
+  // places, not copied; those not offered are freed.
   TModifyBracket bracket(target);
+  std::vector<std::vector<std::unique_ptr<TContentItem>>> categoryItems;
+  categoryItems.reserve(static_cast<size_t>(target.CategoryCount()));
+  for (int32_t c = 0; c < target.CategoryCount(); ++c)
+    categoryItems.push_back(target.Category(c).Data().TakeItems());
   TContentPackage& right = target.Right();
   right.Clear();
-  for (auto& item : items) right.Add(std::move(item));
+  for (const TArrangePlacementInfo& info : placement_)
+    right.Add(std::move(categoryItems[static_cast<size_t>(info.CategoryIndex)]
+                                     [static_cast<size_t>(info.ItemIndex)]));
   target.State().SetAnswer(std::move(answer));
-  for (int32_t c = 0; c < target.CategoryCount(); ++c) target.Category(c).Data().Clear();
 }
 
 }  // namespace kv

@@ -66,12 +66,12 @@ class TkvaltSpawnArrangeQuestion : public TkvAlterant {
   void SaveToBag(TBagWriter& writer) const override;
   void LoadFromBag(TBagReader& reader) override;
 
-  // On a TArrangeQuestion as its test holds it: Right becomes copies of the items that
-  // Placement names, in that order; State, for each of them, the index of its category; and
-  // every category's Data is emptied, so that the copy keeps the titles only. Listeners of the
-  // question hear of it once. A question of another class, or a Placement that names an item the
-  // question does not have or one item twice, is an internal error (assertion) and leaves the
-  // question as it was.
+  // On a TArrangeQuestion as its test holds it: Right becomes the items that Placement
+  // names (moved there, not copied), in that order; State, for each of them, the index of its
+  // category; and every category's Data is emptied, so that the copy keeps the titles only.
+  // Listeners of the question hear of it once. A question of another class, or a Placement that
+  // names an item the question does not have or one item twice, is an internal error (assertion)
+  // and leaves the question as it was.
   void Apply(TQuestion& question) const override;
 
  private:

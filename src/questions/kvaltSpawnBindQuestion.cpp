@@ -127,24 +127,18 @@ void TkvaltSpawnBindQuestion::Apply(TQuestion& question) const {
   }
   KV_ASSERT_MSG(matches == left_placement_.size(), kPlacementDoesNotFit);
 
-  std::vector<std::unique_ptr<TContentItem>> left;
-  left.reserve(left_placement_.size());
   std::vector<int32_t> answer;
   answer.reserve(left_placement_.size());
-  for (const int32_t v : left_placement_) {
-    left.push_back(leftItems.Items(v).Clone());
-    answer.push_back(matchAt[static_cast<size_t>(v)]);
-  }
-  std::vector<std::unique_ptr<TContentItem>> right;
-  right.reserve(right_placement_.size());
-  for (const int32_t v : right_placement_)
-    right.push_back(rightItems.Items(v >= 0 ? v : -(v + 1)).Clone());
+  for (const int32_t v : left_placement_) answer.push_back(matchAt[static_cast<size_t>(v)]);
 
+  // The question is the session's own copy: its items are moved into their places, not copied;
+  // those not shown are freed.
   TModifyBracket bracket(target);
-  leftItems.Clear();
-  for (auto& item : left) leftItems.Add(std::move(item));
-  rightItems.Clear();
-  for (auto& item : right) rightItems.Add(std::move(item));
+  std::vector<std::unique_ptr<TContentItem>> left = leftItems.TakeItems();
+  std::vector<std::unique_ptr<TContentItem>> right = rightItems.TakeItems();
+  for (const int32_t v : left_placement_) leftItems.Add(std::move(left[static_cast<size_t>(v)]));
+  for (const int32_t v : right_placement_)
+    rightItems.Add(std::move(right[static_cast<size_t>(v >= 0 ? v : -(v + 1))]));
   target.State().SetAnswer(std::move(answer));
 }
 

@@ -63,13 +63,13 @@ class TkvaltSpawnBindQuestion : public TkvAlterant {
   void SaveToBag(TBagWriter& writer) const override;
   void LoadFromBag(TBagReader& reader) override;
 
-  // On a TBindQuestion as its test holds it: Left becomes copies of the Left items that
-  // LeftPlacement names, in that order; Right becomes copies of the Right items that
-  // RightPlacement names, in that order; and State, for each left item shown, the display index
-  // of its match. Listeners of the question hear of it once. It is an internal error (assertion)
-  // and leaves the question as it was when the question is of another class, or when the
-  // placements name an item the question does not have, name one item twice, or offer matches of
-  // other left items than exactly those used.
+  // On a TBindQuestion as its test holds it: Left becomes the Left items that LeftPlacement
+  // names, in that order; Right becomes the Right items that RightPlacement names, in that order
+  // (the items are moved, not copied; those not named are freed); and State, for each left item
+  // shown, the display index of its match. Listeners of the question hear of it once. It is an
+  // internal error (assertion) and leaves the question as it was when the question is of another
+  // class, or when the placements name an item the question does not have, name one item twice, or
+  // offer matches of other left items than exactly those used.
   void Apply(TQuestion& question) const override;
 
  private:

@@ -81,7 +81,7 @@ void TkvaltSpawnSequenceQuestion::Apply(TQuestion& question) const {
   TContentPackage& trash = target.Trash();
 
   // A placement may come from a record: every value must name an item of the question, and
-  // none twice, before anything is copied.
+  // none twice, before anything is moved.
   std::vector<bool> usedRight(static_cast<size_t>(sequence.Count()), false);
   std::vector<bool> usedTrash(static_cast<size_t>(trash.Count()), false);
   for (const int32_t v : placement_) {
@@ -92,12 +92,6 @@ void TkvaltSpawnSequenceQuestion::Apply(TQuestion& question) const {
                   kPlacementDoesNotFit);
     used[static_cast<size_t>(item)] = true;
   }
-
-  // Copied before anything changes; then moved into the sequence, not copied a second time.
-  std::vector<std::unique_ptr<TContentItem>> offered;
-  offered.reserve(placement_.size());
-  for (const int32_t v : placement_)
-    offered.push_back((v >= 0 ? sequence.Items(v) : trash.Items(-(v + 1))).Clone());
 
   // Right items by their right position; the display indices in that order are the answer.
   // The values are distinct, so any sort gives the same order.
@@ -111,10 +105,14 @@ void TkvaltSpawnSequenceQuestion::Apply(TQuestion& question) const {
   answer.reserve(pairs.size());
   for (const TIntegerPair& pair : pairs) answer.push_back(pair.first);
 
+  // The question is the session's own copy: its items are moved into their places, not copied;
+  // the trash items not offered are freed.
   TModifyBracket bracket(target);
-  sequence.Clear();
-  for (auto& item : offered) sequence.Add(std::move(item));
-  trash.Clear();
+  std::vector<std::unique_ptr<TContentItem>> rightItems = sequence.TakeItems();
+  std::vector<std::unique_ptr<TContentItem>> trashItems = trash.TakeItems();
+  for (const int32_t v : placement_)
+    sequence.Add(std::move(v >= 0 ? rightItems[static_cast<size_t>(v)]
+                                  : trashItems[static_cast<size_t>(-(v + 1))]));
   target.State().SetAnswer(std::move(answer));
 }
 

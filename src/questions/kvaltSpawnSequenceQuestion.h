@@ -54,7 +54,7 @@ class TkvaltSpawnSequenceQuestion : public TkvAlterant {
   void LoadFromBag(TBagReader& reader) override;
 
   // On a TSequenceQuestion as its test holds it: Sequence becomes the offered items in display
-  // order (copies of the Sequence and Trash items that Placement names), Trash is emptied, and
+  // order (the Sequence and Trash items that Placement names, moved there), Trash is emptied, and
   // State becomes, for each right item in right order, its display index. Listeners of the
   // question hear of it once. A question of another class, or a Placement that names an item
   // the question does not have or one item twice, is an internal error (assertion) and leaves

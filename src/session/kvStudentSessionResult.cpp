@@ -35,7 +35,7 @@ void WriteList(TBagWriter& writer, const std::vector<std::unique_ptr<T>>& list,
                const char* countName, const char* itemName) {
   writer.WriteInteger(static_cast<int32_t>(list.size()), countName);
   for (size_t i = 0; i < list.size(); ++i)
-    writer.WriteObject(*list[i], fmt::format("{}[{}]", itemName, i));
+    writer.WriteObject(*list[i], ElementName(writer, itemName, i));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "CheckCommand.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -103,9 +104,11 @@ class CheckCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testutil::EnsureProgramClassesRegistered();
+    // The process id too: ctest runs each test alone and the whole program at once, side by side.
     dir_ =
         std::filesystem::path(::testing::TempDir()) /
-        ("kvcheck-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ("kvcheck-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+         "-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
