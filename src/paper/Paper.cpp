@@ -181,9 +181,9 @@ void TPaper::LoadFromBag(TBagReader& reader) {
     TBagReader nested(reader.Stream(), reader.Remaining());  // OpenObject's, on the stack
     std::unique_ptr<TPaperObject> object = CreatePaperObject(nested.TypeName());
     object->Load(nested);
-    const auto* run = dynamic_cast<const TTPO*>(object.get());
-    auto* last = IsEmpty() ? nullptr : dynamic_cast<TTPO*>(objects_.back().get());
-    if (format == 1 && run != nullptr && last != nullptr)
+    const auto* run = format == 1 ? dynamic_cast<const TTPO*>(object.get()) : nullptr;
+    auto* last = run == nullptr || IsEmpty() ? nullptr : dynamic_cast<TTPO*>(objects_.back().get());
+    if (last != nullptr)
       last->SetText(last->Text() + " " + run->Text());
     else
       Add(std::move(object));

@@ -8,12 +8,8 @@
 
 namespace kv {
 
-int32_t TBagProcessor::GetPosition() const {
-  if (state_ != kOpen)
-    throw EBagError(fmt::sprintf("BagProcessor.GetPosition: Bad state %d.", state_));
-  const int64_t position = stream_->Position() - data_start_;
-  KV_ASSERT(position >= 0 && position <= INT32_MAX);
-  return static_cast<int32_t>(position);
+void TBagProcessor::RaiseBadState() const {
+  throw EBagError(fmt::sprintf("BagProcessor.GetPosition: Bad state %d.", state_));
 }
 
 void TBagProcessor::Commit() {}

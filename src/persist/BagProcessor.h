@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+#include "persist/Assert.h"
+#include "persist/Stream.h"
+
 namespace kv {
 
 class TStream;
@@ -21,7 +24,12 @@ class TBagProcessor {
   // be written at or read from. Only while open; otherwise fails with EBagError
   // "BagProcessor.GetPosition: Bad state %d.". A position before the data area is an internal
   // error.
-  int32_t GetPosition() const;
+  int32_t GetPosition() const {
+    if (state_ != kOpen) RaiseBadState();
+    const int64_t position = stream_->Position() - data_start_;
+    KV_ASSERT(position >= 0 && position <= INT32_MAX);
+    return static_cast<int32_t>(position);
+  }
 
   // Absolute stream position of the data area's first byte.
   int64_t DataStart() const { return data_start_; }
@@ -43,6 +51,8 @@ class TBagProcessor {
   void SetCommitted() { state_ = kCommitted; }
 
  private:
+  [[noreturn]] void RaiseBadState() const;
+
   TStream* stream_;
   int64_t data_start_ = 0;
   int state_ = kConstructing;

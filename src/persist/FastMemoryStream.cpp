@@ -144,9 +144,16 @@ int64_t TFastMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
     case TSeekOrigin::End: target = size_ + offset; break;
   }
   KV_ASSERT(target >= 0);
-  // Asking for the position (the records do so for every value) leaves the window open.
-  if (target != position_) CloseWindows();
-  position_ = target;
+  // Asking for the position leaves the window open; a move opens the same kind of window at the
+  // new position (a record goes back to fill in its sizes and on to its end).
+  if (target != position_) {
+    const bool reading = read_window_.next != nullptr;
+    const bool writing = write_window_.next != nullptr;
+    CloseWindows();
+    position_ = target;
+    if (reading) OpenReadWindow();
+    if (writing) OpenWriteWindow();
+  }
   return position_;
 }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ModelFixture.h"
 #include "model/ContentItem.h"
@@ -160,6 +161,31 @@ TEST(ContentPackageTest, ChangesOfItemsReachThePackage) {
   package.Clear();  // an empty package still tells of the clearing
   EXPECT_EQ(5, listener.count);
   EXPECT_EQ(0, package.Count());
+}
+
+TEST(ContentPackageTest, TakenItemsKeepTheirOrderAndNoLongerReachThePackage) {
+  TContentPackage package;
+  AddItem(package, "a");
+  AddItem(package, "b");
+  TCountingListener listener;
+  package.AddListener(listener);
+
+  std::vector<std::unique_ptr<TContentItem>> taken = package.TakeItems();
+  EXPECT_EQ(1, listener.count);  // one change, as Clear
+  EXPECT_EQ(0, package.Count());
+  ASSERT_EQ(2u, taken.size());
+  EXPECT_EQ("a", taken[0]->Content().GetText());
+  EXPECT_EQ("b", taken[1]->Content().GetText());
+  taken[0]->Content().AppendText("x");
+  EXPECT_EQ(1, listener.count);
+
+  // Put back in another order, each item is listened to once again.
+  package.Add(std::move(taken[1]));
+  package.Add(std::move(taken[0]));
+  EXPECT_EQ("b;ax;", Texts(package));
+  const int before = listener.count;
+  package.Items(1).Content().AppendText("y");
+  EXPECT_EQ(before + 1, listener.count);
 }
 
 TEST(ContentPackageTest, ReplaceTextSumsOverTheItemsInOneChange) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "persist/Exception.h"
 
@@ -147,6 +149,112 @@ TEST(FastMemoryStreamTest, ReadBufferPastTheEndIsAReadError) {
     FAIL();
   } catch (const EReadError& e) {
     EXPECT_STREQ("Stream read error", e.what());
+  }
+}
+
+// What the stream must hold: its bytes, which of them are known (growing leaves the new bytes
+// unspecified), and the position.
+struct TStreamModel {
+  std::string bytes;
+  std::vector<bool> known;
+  int64_t position = 0;
+
+  void Write(const std::string& data) {
+    const auto end = static_cast<size_t>(position) + data.size();
+    if (end > bytes.size()) {
+      bytes.resize(end);
+      known.resize(end, false);
+    }
+    for (size_t i = 0; i < data.size(); ++i) {
+      bytes[static_cast<size_t>(position) + i] = data[i];
+      known[static_cast<size_t>(position) + i] = true;
+    }
+    position += static_cast<int64_t>(data.size());
+  }
+  void SetSize(int64_t size) {
+    bytes.resize(static_cast<size_t>(size));
+    known.resize(static_cast<size_t>(size), false);
+    position = std::min(position, size);
+  }
+};
+
+// Small reads and writes go through the window the stream opens on its current block; every
+// other operation must see what went through it. A random mix of every operation, with small
+// values around block boundaries and growth of the last block, against the model.
+TEST(FastMemoryStreamTest, WhatPassesThroughTheWindowIsWhatTheStreamHolds) {
+  for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    auto below = [&](int64_t n) {
+      return static_cast<int64_t>(random() % static_cast<uint32_t>(n));
+    };
+    TFastMemoryStream stream;
+    TStreamModel model;
+    for (int step = 0; step < 3000; ++step) {
+      const int64_t size = static_cast<int64_t>(model.bytes.size());
+      switch (below(10)) {
+        case 0:
+        case 1:
+        case 2: {  // a record value, now and then a long run across blocks
+          const auto n = static_cast<size_t>(below(8) == 0 ? 1 + below(2 * kBlock) : 1 + below(9));
+          const std::string data = Pattern(n + static_cast<size_t>(step)).substr(step);
+          stream.WriteBuffer(data.data(), static_cast<int32_t>(n));
+          model.Write(data);
+          break;
+        }
+        case 3:
+        case 4:
+        case 5: {
+          const auto n = static_cast<int32_t>(below(8) == 0 ? 1 + below(2 * kBlock) : 1 + below(9));
+          std::string read(static_cast<size_t>(n), '\0');
+          if (model.position + n > size) {
+            EXPECT_THROW(stream.ReadBuffer(read.data(), n), EReadError);
+            // ReadBuffer stops where the bytes end; the model follows the stream.
+            model.position = std::min<int64_t>(stream.Position(), size);
+            break;
+          }
+          stream.ReadBuffer(read.data(), n);
+          for (int32_t i = 0; i < n; ++i) {
+            const auto at = static_cast<size_t>(model.position + i);
+            if (model.known[at]) {
+              ASSERT_EQ(model.bytes[at], read[static_cast<size_t>(i)]) << at;
+            }
+          }
+          model.position += n;
+          break;
+        }
+        case 6: {  // back to a recent value, as a record's header is filled in
+          const int64_t target =
+              below(4) == 0 ? below(size + 1) : std::max<int64_t>(0, model.position - below(64));
+          stream.Seek(target, TSeekOrigin::Beginning);
+          model.position = target;
+          break;
+        }
+        case 7: {  // the size, the position, or a seek from the end
+          if (below(2) == 0) {
+            ASSERT_EQ(size, stream.Size());
+          } else {
+            stream.Seek(-below(size + 1), TSeekOrigin::End);
+            model.position = stream.Position();
+          }
+          break;
+        }
+        case 8: {
+          const int64_t target = below(3) == 0 ? size + below(2 * kBlock) : below(size + 1);
+          stream.SetSize(target);
+          model.SetSize(target);
+          break;
+        }
+        default: stream.Compact(); break;
+      }
+      ASSERT_EQ(model.position, stream.Position()) << "step " << step;
+    }
+    ASSERT_EQ(static_cast<int64_t>(model.bytes.size()), stream.Size());
+    const std::string all = ReadAll(stream);
+    for (size_t i = 0; i < all.size(); ++i)
+      if (model.known[i]) {
+        ASSERT_EQ(model.bytes[i], all[i]) << i;
+      }
   }
 }
 

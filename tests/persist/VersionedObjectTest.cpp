@@ -43,6 +43,51 @@ TEST(VersionedObjectTest, ChangedRaisesTheVersionAndTellsListenersInOrder) {
   EXPECT_EQ(1u, second.senders.size());
 }
 
+// The first listener is kept apart from the others: removing any of them keeps the order of the
+// rest, and a listener that is not there is no error.
+TEST(VersionedObjectTest, RemovedListenersHearNothingAndTheOthersKeepTheirOrder) {
+  TPart part;
+  TCountingListener a;
+  TCountingListener b;
+  TCountingListener c;
+  std::vector<TCountingListener*> told;
+  class TOrderListener : public IChangeListener {
+   public:
+    TOrderListener(std::vector<TCountingListener*>& order, TCountingListener& self)
+        : order_(order), self_(self) {}
+    void ObjectChanged(TObject& sender) override {
+      order_.push_back(&self_);
+      self_.ObjectChanged(sender);
+    }
+
+   private:
+    std::vector<TCountingListener*>& order_;
+    TCountingListener& self_;
+  };
+  TOrderListener la(told, a);
+  TOrderListener lb(told, b);
+  TOrderListener lc(told, c);
+  part.AddListener(la);
+  part.AddListener(lb);
+  part.AddListener(lc);
+  part.RemoveListener(la);  // the first one
+  part.Changed();
+  EXPECT_EQ((std::vector<TCountingListener*>{&b, &c}), told);
+  part.AddListener(la);  // now the last one
+  part.RemoveListener(lc);
+  part.RemoveListener(lc);  // no longer there
+  told.clear();
+  part.Changed();
+  EXPECT_EQ((std::vector<TCountingListener*>{&b, &a}), told);
+  part.RemoveListener(lb);
+  part.RemoveListener(la);
+  part.Changed();
+  EXPECT_EQ(0, part.MainAspect().ListenerCount());
+  EXPECT_EQ(1u, a.senders.size());
+  EXPECT_EQ(2u, b.senders.size());
+  EXPECT_EQ(1u, c.senders.size());
+}
+
 TEST(VersionedObjectTest, ModifyBracketsNotifyOnceAtTheOutermostEnd) {
   TPart part;
   TCountingListener listener;
