@@ -15,29 +15,32 @@
 //   build-release/bench/largetest_bench --benchmark_filter='UpToTheFirstQuestion/questions:1000$'
 //   build-release/bench/largetest_bench --benchmark_filter='UpToTheFirstQuestion/questions:100000'
 //
-// Figures (2026-12-31, RelWithDebInfo build, shared machine; the binaries before and after run
-// alternately, twice each). "Before": the tree after copies through one reused record stream and
-// the plan's varied copies kept for the first GetQuestions. "After": content items that hold
-// only text cloned object by object (the spawning alterants clone every item they show).
+// Figures of the third round (2026-12-31, Release build `build-release`, 15-core machine, idle;
+// the tree before, ca7a4e7, built beside it in a worktree, the two binaries run alternately,
+// twice each, medians; for the tree before: `git worktree add /tmp/before ca7a4e7`, the same
+// cmake lines there). Earlier rounds took the 100,000 questions from 5.3 s (a loaded machine) to
+// 2.82 s: class lookup by a hash, copies through one reused record stream, aspects without
+// dynamic_cast, the plan's copies kept for the student, text-only items cloned directly. "After":
+// records written and read through the memory stream's open window (inline copies of the small
+// values, the position without a call), element names formatted only for pockets, nested readers on
+// the stack, reserved lists, listener lists without an allocation, the spawning alterants moving
+// the copy's items instead of cloning them.
 //
 //   | questions, stage            | before   | after    | per question after |
-//   | 1,000 up to the first one   | 25-28 ms | 23 ms    | 23 us              |
-//   | 10,000 read                 | 68 ms    | 70 ms    | 7 us               |
-//   | 10,000 connector (plan)     | 172 ms   | 153 ms   | 15 us              |
-//   | 10,000 student copies       | 0.7 ms   | 0.9 ms   | kept by the plan   |
-//   | 100,000 up to the first one | 3.11 s   | 2.82 s   | 28 us              |
-//   | 100,000 peak (peak_MB)      | 1,069 MB | 1,069 MB | 303 MB of it payload |
+//   | 1,000 up to the first one   | 22 ms    | 13.0 ms  | 13.0 us            |
+//   | 10,000 up to the first one  | 233 ms   | 137 ms   | 13.7 us            |
+//   | 10,000 read                 | 65 ms    | 41 ms    | 4.1 us             |
+//   | 10,000 connector (plan)     | 133 ms   | 82 ms    | 8.2 us             |
+//   | 100,000 up to the first one | 2.74 s   | 1.82 s   | 18.2 us            |
+//   | 100,000 peak (peak_MB)      | 1,068 MB | 1,003 MB | 303 MB of it payload |
 //
-// Per question, 100,000 cost 1.2x of 1,000 (28 against 23 us). Giving the generator's memory
-// back before the run (so that the peak is the player's) makes the run fault its pages in afresh,
-// as a starting player does: that is why "before" reads 3.1 s where the same tree measured 2.9 s
-// without it (the 6.3 s of the earlier figures was taken on a loaded machine). The 2 s target is
-// not met: two thirds of the time is reading records (the test's, and each plan copy's through its
-// record), spread thinly over the record values' stream calls with no one hot spot; roughly a tenth
-// more is the kernel handing out fresh pages (with glibc's transparent huge pages,
-// GLIBC_TUNABLES=glibc.malloc.hugetlb=1, the 100,000 run takes 2.3 s). The 300 MB target is not met
-// either: the player holds about 765 MB, the test and the student's copies at about 3.8 KB a
-// question each, by heaptrack mostly small objects: papers, content items and their text runs.
+// The 2 s target for 100,000 questions is met. Per question, 100,000 cost 1.4x of 1,000 (18.2
+// against 13.0 us; it was 1.2x, as the fixed costs per value fell more than the cost of fresh
+// memory: a run of 1,000 reuses what the previous iteration freed, the one run of 100,000 has the
+// kernel hand out some 700 MB of new pages). The 300 MB target is not met: the player holds about
+// 700 MB, the test and the student's copies at about 3.5 KB a question each, by heaptrack mostly
+// small objects (papers, content items, their text runs); it needs the copies to share what they
+// do not change with the test (copy-on-write papers and pictures).
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
