@@ -1,6 +1,7 @@
 #include "persist/ZlibStream.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <zlib.h>
 
@@ -38,13 +39,24 @@ TCustomZlibStream::TCustomZlibStream(TStream& stream)
 TCustomZlibStream::~TCustomZlibStream() = default;
 
 void TCustomZlibStream::StartCrc() {
+  SettleWindow();  // bytes read before do not count
   crc_ = static_cast<uint32_t>(crc32(0, Z_NULL, 0));
   crc_enabled_ = true;
 }
 
 uint32_t TCustomZlibStream::Crc() const {
   KV_ASSERT_MSG(crc_enabled_, "Assertion failure: Crc before StartCrc");
-  return crc_;
+  const int32_t passed = WindowPassed();
+  if (passed == 0) return crc_;
+  return static_cast<uint32_t>(
+      crc32(crc_, reinterpret_cast<const Bytef*>(window_start_), static_cast<uInt>(passed)));
+}
+
+void TCustomZlibStream::SettleWindow() {
+  const int32_t passed = WindowPassed();
+  if (passed > 0) Account(window_start_, passed);
+  window_start_ = read_window_.next;
+  window_position_ = total_;
 }
 
 void TCustomZlibStream::Account(const void* bytes, int32_t count) {
@@ -129,13 +141,37 @@ TDecompressionStream::TDecompressionStream(TStream& source, bool raw) : TCustomZ
 TDecompressionStream::~TDecompressionStream() { inflateEnd(zlib_.get()); }
 
 int32_t TDecompressionStream::Read(void* buffer, int32_t count) {
-  if (count <= 0 || ended_) return 0;
-  zlib_->next_out = static_cast<Bytef*>(buffer);
-  zlib_->avail_out = static_cast<uInt>(count);
+  SettleWindow();
+  auto* out = static_cast<char*>(buffer);
+  int32_t done = 0;
+  while (done < count) {
+    const auto buffered = static_cast<int32_t>(read_window_.end - read_window_.next);
+    if (buffered > 0) {
+      const int32_t piece = std::min(buffered, count - done);
+      std::memcpy(out + done, read_window_.next, static_cast<size_t>(piece));
+      read_window_.next += piece;
+      done += piece;
+      SettleWindow();
+      continue;
+    }
+    if (ended_) break;
+    if (failed_) RaiseDecompressionError();
+    Fill();
+  }
+  return done;
+}
+
+void TDecompressionStream::Fill() {
+  if (!output_) output_ = std::make_unique_for_overwrite<unsigned char[]>(kBufferSize);
+  zlib_->next_out = output_.get();
+  zlib_->avail_out = static_cast<uInt>(kBufferSize);
   while (zlib_->avail_out > 0 && !ended_) {
     if (zlib_->avail_in == 0) {
       const int32_t got = stream_.Read(buffer_.get(), kBufferSize);
-      if (got <= 0) RaiseDecompressionError();  // the source ended inside the compressed data
+      if (got <= 0) {  // the source ended inside the compressed data
+        failed_ = true;
+        break;
+      }
       zlib_->next_in = buffer_.get();
       zlib_->avail_in = static_cast<uInt>(got);
     }
@@ -148,17 +184,21 @@ int32_t TDecompressionStream::Read(void* buffer, int32_t count) {
         stream_.Seek(-static_cast<int64_t>(zlib_->avail_in), TSeekOrigin::Current);
       zlib_->avail_in = 0;
     } else if (result != Z_OK) {
-      RaiseDecompressionError();
+      failed_ = true;
+      break;
     }
   }
-  const auto produced = static_cast<int32_t>(count - static_cast<int32_t>(zlib_->avail_out));
-  Account(buffer, produced);
-  return produced;
+  auto* start = reinterpret_cast<char*>(output_.get());
+  const auto produced = static_cast<int32_t>(kBufferSize - static_cast<int32_t>(zlib_->avail_out));
+  read_window_ = {start, start + produced};
+  window_start_ = start;
+  window_position_ = TotalUncompressed();
 }
 
 int32_t TDecompressionStream::Write(const void*, int32_t) { RaiseInvalidStreamOperation(); }
 
 int64_t TDecompressionStream::Seek(int64_t offset, TSeekOrigin origin) {
+  SettleWindow();
   int64_t target = 0;
   if (origin == TSeekOrigin::Beginning && offset >= TotalUncompressed())
     target = offset;

@@ -29,20 +29,28 @@ class TCustomZlibStream : public TStream {
   // internal error.
   uint32_t Crc() const;
 
-  // Uncompressed bytes written (compression) or produced (decompression) so far.
-  int64_t TotalUncompressed() const { return total_; }
+  // Uncompressed bytes written (compression) or handed out (decompression) so far.
+  int64_t TotalUncompressed() const { return total_ + WindowPassed(); }
 
  protected:
   explicit TCustomZlibStream(TStream& stream);
 
   // Counts `count` uncompressed bytes, adding them to the CRC when it is kept.
   void Account(const void* bytes, int32_t count);
+  // Accounts for what was read through the read window since the last call.
+  void SettleWindow();
 
   TStream& stream_;                          // the target or source; not owned
   std::unique_ptr<z_stream_s> zlib_;         // owned; initialised by the subclass
   std::unique_ptr<unsigned char[]> buffer_;  // kBufferSize bytes of compressed data
 
  private:
+  // The bytes read through the read window and not yet accounted for.
+  int32_t WindowPassed() const {
+    return read_window_.next == nullptr ? 0
+                                        : static_cast<int32_t>(read_window_.next - window_start_);
+  }
+
   int64_t total_ = 0;
   uint32_t crc_ = 0;
   bool crc_enabled_ = false;
@@ -84,13 +92,18 @@ class TCompressionStream : public TCustomZlibStream {
 // Read-only: inflates the source from its current position. Once the end of the compressed
 // data is reached the source is moved back over the input read ahead and not used, so it sits
 // exactly after the compressed data; later reads return 0.
+//
+// It inflates 65536 bytes ahead at a time and hands them out through the read window: a record
+// is read a few bytes at a time, and inflating each value by itself costs far more than the
+// copy. Damaged data found while inflating ahead fails only the read that needs bytes beyond
+// the last good ones, as it did when every read inflated just what it asked for.
 class TDecompressionStream : public TCustomZlibStream {
  public:
   // `raw` expects bare deflate data instead of the zlib format.
   TDecompressionStream(TStream& source, bool raw);
   ~TDecompressionStream() override;
 
-  // Inflates up to `count` bytes straight into `buffer`; fewer only at the end of the compressed
+  // Copies up to `count` inflated bytes into `buffer`; fewer only at the end of the compressed
   // data. Fails with "Decompression error." when the data is damaged or the source ends inside
   // it.
   int32_t Read(void* buffer, int32_t count) override;
@@ -104,7 +117,14 @@ class TDecompressionStream : public TCustomZlibStream {
   int64_t Seek(int64_t offset, TSeekOrigin origin) override;
 
  private:
+  // Inflates the next bytes, up to 65536, into the output buffer and opens the read window on
+  // them. Damage, or the source ending inside the data, is noted in `failed_` and reported by
+  // the read that needs more than was inflated before it.
+  void Fill();
+
+  std::unique_ptr<unsigned char[]> output_;  // kBufferSize bytes of inflated data
   bool ended_ = false;
+  bool failed_ = false;
 };
 
 }  // namespace kv

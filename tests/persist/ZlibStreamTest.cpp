@@ -307,6 +307,65 @@ TEST(ZlibStreamTest, CorruptByteIsADecompressionError) {
   }
 }
 
+// Record values are read a few bytes at a time through the window on what was inflated ahead:
+// across the refills, the position, the count and a CRC started midway follow every byte, forward
+// seeks included.
+TEST(ZlibStreamTest, SmallReadsThroughTheWindowFollowEveryByte) {
+  const std::string data = Words(300000, 3);
+  TFastMemoryStream source;
+  Put(source, Compress(data, 2, false));
+  source.SetPosition(0);
+  TDecompressionStream decompression(source, false);
+  std::mt19937 random(5);
+  size_t at = 0;
+  size_t crcFrom = 0;
+  bool crcStarted = false;
+  char buffer[16];
+  while (at < data.size()) {
+    if (!crcStarted && at >= 100000) {
+      decompression.StartCrc();
+      crcFrom = at;
+      crcStarted = true;
+    }
+    if (random() % 50 == 0) {
+      const auto skip = std::min<size_t>(random() % 3000, data.size() - at);
+      decompression.Seek(static_cast<int64_t>(skip), TSeekOrigin::Current);
+      at += skip;
+    } else {
+      const auto n = std::min<size_t>(1 + random() % 9, data.size() - at);
+      decompression.ReadBuffer(buffer, static_cast<int32_t>(n));
+      ASSERT_EQ(data.substr(at, n), std::string(buffer, n)) << at;
+      at += n;
+    }
+    ASSERT_EQ(static_cast<int64_t>(at), decompression.Position());
+    ASSERT_EQ(static_cast<int64_t>(at), decompression.TotalUncompressed());
+  }
+  const std::string counted = data.substr(crcFrom);
+  EXPECT_EQ(static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(counted.data()),
+                                        static_cast<uInt>(counted.size()))),
+            decompression.Crc());
+  EXPECT_EQ(0, decompression.Read(buffer, 1));
+}
+
+// Inflating ahead does not move an error forward: with the checksum after the data damaged,
+// every byte of the data is still handed out, and only the read that needs more fails.
+TEST(ZlibStreamTest, DamageFoundAheadFailsOnlyTheReadThatNeedsIt) {
+  const std::string data = Words(1000);
+  std::string compressed = Compress(data, 2, false);
+  compressed.back() = static_cast<char>(compressed.back() ^ 0x55);  // the Adler-32 trailer
+  TFastMemoryStream source;
+  Put(source, compressed);
+  source.SetPosition(0);
+  TDecompressionStream decompression(source, false);
+  std::string out(data.size(), '\0');
+  decompression.ReadBuffer(out.data(), static_cast<int32_t>(out.size()));
+  EXPECT_EQ(data, out);
+  ExpectError<EDecompressionError>("Decompression error.", [&] {
+    char c;
+    decompression.Read(&c, 1);
+  });
+}
+
 TEST(ZlibStreamTest, FinishWritesTheEndOnce) {
   const std::string data = Words(1000);
   TFastMemoryStream target;
