@@ -15,8 +15,7 @@ namespace kv {
 // object's own errors; the object is freed then.
 template <typename Base>
 std::unique_ptr<Base> ReadRegisteredObject(TBagReader& reader) {
-  // OpenObject's reader, on the stack: a test holds such parts by the hundred thousand.
-  TBagReader child(reader.Stream(), reader.Remaining());
+  TBagReader child = reader.OpenObject();
   std::unique_ptr<Base> object = CreateRegistered<Base>(child.TypeName());
   GetStorable(*object).Load(child);
   child.Commit();

@@ -203,7 +203,7 @@ void TkvSection::LoadFromBag(TBagReader& reader) {
   SetName(reader.ReadString());
   const int32_t sectionCount = reader.ReadInteger();
   for (int32_t i = 0; i < sectionCount; ++i) {
-    TBagReader child(reader.Stream(), reader.Remaining());  // OpenObject's, on the stack
+    TBagReader child = reader.OpenObject();
     auto section = std::make_unique<TkvSection>();
     section->Load(child);
     child.Commit();

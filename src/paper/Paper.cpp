@@ -178,7 +178,7 @@ void TPaper::LoadFromBag(TBagReader& reader) {
   if (count > 0)
     objects_.reserve(static_cast<size_t>(std::min(count, reader.Remaining() / kSmallestRecord)));
   for (int32_t i = 0; i < count; ++i) {
-    TBagReader nested(reader.Stream(), reader.Remaining());  // OpenObject's, on the stack
+    TBagReader nested = reader.OpenObject();
     std::unique_ptr<TPaperObject> object = CreatePaperObject(nested.TypeName());
     object->Load(nested);
     const auto* run = format == 1 ? dynamic_cast<const TTPO*>(object.get()) : nullptr;

@@ -139,19 +139,16 @@ int64_t TBagReader::ReadSID() { return ReadInt64(); }
 
 double TBagReader::ReadDateTime() { return ReadDouble(); }
 
-std::unique_ptr<TBagReader> TBagReader::OpenObject() {
-  return std::make_unique<TBagReader>(Stream(), Remaining());
-}
+TBagReader TBagReader::OpenObject() { return TBagReader(Stream(), Remaining()); }
 
 void TBagReader::ReadObject(TObject& object) {
   IBagStorable& storable = GetStorable(object);
-  // OpenObject's reader, on the stack: a record has many nested objects.
-  TBagReader nested(Stream(), Remaining());
+  TBagReader nested = OpenObject();
   storable.Load(nested);
   nested.Commit();
 }
 
-void TBagReader::SkipObject() { OpenObject()->Commit(); }
+void TBagReader::SkipObject() { OpenObject().Commit(); }
 
 void TBagReader::Commit() {
   if (State() != kOpen) throw EBagError(fmt::sprintf("BagReader.Commit: Bad state %d.", State()));

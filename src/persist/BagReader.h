@@ -4,8 +4,8 @@
 //   TBagReader reader(stream, available);
 //   CheckFormat(reader.ReadFormat() <= 2);
 //   const int32_t count = reader.ReadInteger();
-//   for (...) { auto child = reader.OpenObject(); /* create from child->TypeName() */
-//               ...; child->Commit(); }
+//   for (...) { TBagReader child = reader.OpenObject(); /* create from child.TypeName() */
+//               ...; child.Commit(); }
 //   reader.Commit();
 //
 // The reader never reads outside the record: the header is checked against the bytes the record
@@ -76,8 +76,9 @@ class TBagReader : public TBagProcessor {
 
   // A reader of the nested record at the current position, bounded by what is left of this
   // record's data area. The caller may choose what to create from its TypeName, reads through
-  // it, and commits and frees it before reading anything else here.
-  std::unique_ptr<TBagReader> OpenObject();
+  // it, and commits it before reading anything else here. Returned by value (the reader is
+  // made in place): a test holds nested records by the hundred thousand.
+  TBagReader OpenObject();
   // Passes over the nested record at the current position.
   void SkipObject();
 

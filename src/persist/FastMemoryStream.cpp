@@ -11,11 +11,9 @@ void TFastMemoryStream::Settle() {
   if (read_window_.next != nullptr) {
     position_ += read_window_.next - window_start_;
     window_start_ = read_window_.next;
-    window_position_ = position_;
   } else if (write_window_.next != nullptr) {
     position_ += write_window_.next - window_start_;
     window_start_ = write_window_.next;
-    window_position_ = position_;
     // A write window reaches past the end only in the last block.
     if (position_ > size_) {
       last_used_ += static_cast<int32_t>(position_ - size_);
@@ -38,7 +36,6 @@ void TFastMemoryStream::OpenReadWindow() {
   const auto length =
       static_cast<int32_t>(std::min<int64_t>(size_ - position_, kBlockSize - offset));
   window_start_ = blocks_[block].get() + offset;
-  window_position_ = position_;
   read_window_ = {window_start_, window_start_ + length};
 }
 
@@ -50,7 +47,6 @@ void TFastMemoryStream::OpenWriteWindow() {
   const int64_t end = std::min<int64_t>(blockStart + capacity, kMaxSize);
   if (end <= position_) return;
   window_start_ = blocks_[block].get() + (position_ - blockStart);
-  window_position_ = position_;
   write_window_ = {window_start_, window_start_ + (end - position_)};
 }
 
@@ -62,15 +58,8 @@ int32_t TFastMemoryStream::Read(void* buffer, int32_t count) {
 }
 
 int32_t TFastMemoryStream::ReadDirect(void* buffer, int32_t count) {
+  // Small reads inside one block take the window, not this.
   if (count <= 0 || position_ >= size_) return 0;
-  // Small reads inside one block are the common case (record values): copy them directly.
-  const auto block_offset = static_cast<int32_t>(position_ % kBlockSize);
-  if (position_ + count <= size_ && block_offset + count <= kBlockSize) {
-    std::memcpy(buffer, blocks_[static_cast<size_t>(position_ / kBlockSize)].get() + block_offset,
-                static_cast<size_t>(count));
-    position_ += count;
-    return count;
-  }
   const int64_t available = size_ - position_;
   int32_t left = static_cast<int32_t>(std::min<int64_t>(count, available));
   const int32_t total = left;
@@ -97,29 +86,15 @@ int32_t TFastMemoryStream::Write(const void* buffer, int32_t count) {
 }
 
 int32_t TFastMemoryStream::WriteDirect(const void* buffer, int32_t count) {
+  // Small writes inside one block, appends within the last block's room included, take the
+  // window, not this.
   if (count <= 0) return 0;
-  // Small writes that land inside one existing block, or append within the last block's room,
-  // are the common case (record values): copy them directly.
-  const auto block = static_cast<size_t>(position_ / kBlockSize);
-  const auto block_offset = static_cast<int32_t>(position_ % kBlockSize);
-  if (position_ + count <= size_ && block_offset + count <= kBlockSize) {
-    std::memcpy(blocks_[block].get() + block_offset, buffer, static_cast<size_t>(count));
-    position_ += count;
-    return count;
-  }
-  if (position_ == size_ && block + 1 == blocks_.size() && block_offset + count <= last_capacity_) {
-    std::memcpy(blocks_[block].get() + block_offset, buffer, static_cast<size_t>(count));
-    last_used_ += count;
-    size_ += count;
-    position_ += count;
-    return count;
-  }
   if (position_ + count > size_) SetSize(std::min<int64_t>(position_ + count, kMaxSize));
   int32_t left = static_cast<int32_t>(std::clamp<int64_t>(size_ - position_, 0, count));
   const int32_t total = left;
   const auto* in = static_cast<const char*>(buffer);
-  auto index = block;
-  auto offset = block_offset;
+  auto index = static_cast<size_t>(position_ / kBlockSize);
+  auto offset = static_cast<int32_t>(position_ % kBlockSize);
   while (left > 0) {
     const int32_t piece = std::min(left, kBlockSize - offset);
     std::memcpy(blocks_[index].get() + offset, in, static_cast<size_t>(piece));

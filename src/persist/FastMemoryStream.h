@@ -67,8 +67,7 @@ class TFastMemoryStream : public TStream {
   std::vector<std::unique_ptr<char[]>> blocks_;
   int32_t last_capacity_ = 0;
   int32_t last_used_ = 0;
-  int64_t size_ = 0;      // (blocks - 1) * kBlockSize + last_used_, kept for speed
-  int64_t position_ = 0;  // window_position_ while a window is open
+  int64_t size_ = 0;  // (blocks - 1) * kBlockSize + last_used_, kept for speed
 };
 
 }  // namespace kv

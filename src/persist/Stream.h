@@ -28,9 +28,8 @@ class TStream {
 
   // Records ask for the position at every value: with a window open it is known here.
   int64_t Position() {
-    if (read_window_.next != nullptr) return window_position_ + (read_window_.next - window_start_);
-    if (write_window_.next != nullptr)
-      return window_position_ + (write_window_.next - window_start_);
+    if (read_window_.next != nullptr) return position_ + (read_window_.next - window_start_);
+    if (write_window_.next != nullptr) return position_ + (write_window_.next - window_start_);
     return Seek(0, TSeekOrigin::Current);
   }
   void SetPosition(int64_t position) { Seek(position, TSeekOrigin::Beginning); }
@@ -71,9 +70,10 @@ class TStream {
 
   TWindow read_window_;
   TWindow write_window_;
-  // Where the open window stood at the stream position `window_position_`.
+  // Where the open window stood when the stream was at `position_`; a stream with windows keeps
+  // its position there, and moves both on by what passed through the window.
   char* window_start_ = nullptr;
-  int64_t window_position_ = 0;
+  int64_t position_ = 0;
 
  private:
   // 1 .. the window's size (a closed window has none); anything else goes through the stream.

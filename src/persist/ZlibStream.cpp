@@ -56,7 +56,7 @@ void TCustomZlibStream::SettleWindow() {
   const int32_t passed = WindowPassed();
   if (passed > 0) Account(window_start_, passed);
   window_start_ = read_window_.next;
-  window_position_ = total_;
+  position_ = total_;
 }
 
 void TCustomZlibStream::Account(const void* bytes, int32_t count) {
@@ -192,7 +192,7 @@ void TDecompressionStream::Fill() {
   const auto produced = static_cast<int32_t>(kBufferSize - static_cast<int32_t>(zlib_->avail_out));
   read_window_ = {start, start + produced};
   window_start_ = start;
-  window_position_ = TotalUncompressed();
+  position_ = TotalUncompressed();
 }
 
 int32_t TDecompressionStream::Write(const void*, int32_t) { RaiseInvalidStreamOperation(); }

@@ -11,10 +11,10 @@ namespace kv {
 namespace {
 
 std::unique_ptr<TQuestionState> ReadState(TBagReader& reader) {
-  const std::unique_ptr<TBagReader> nested = reader.OpenObject();
-  auto state = CreateRegistered<TQuestionState>(nested->TypeName());
-  GetStorable(*state).Load(*nested);
-  nested->Commit();
+  TBagReader nested = reader.OpenObject();
+  auto state = CreateRegistered<TQuestionState>(nested.TypeName());
+  GetStorable(*state).Load(nested);
+  nested.Commit();
   return state;
 }
 

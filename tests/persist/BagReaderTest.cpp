@@ -183,10 +183,10 @@ TEST(BagReaderTest, EveryKindRoundTripsWithItsEncoding) {
     EXPECT_EQ(0x0102030405060708, reader.ReadOID());
     EXPECT_EQ(-3, reader.ReadSID());
     EXPECT_EQ(45000.75, reader.ReadDateTime());
-    auto nested = reader.OpenObject();
-    EXPECT_EQ("Sub", nested->TypeName());
-    EXPECT_EQ(99, nested->ReadInteger());
-    nested->Commit();  // past the nested pocket, when there is one
+    TBagReader nested = reader.OpenObject();
+    EXPECT_EQ("Sub", nested.TypeName());
+    EXPECT_EQ(99, nested.ReadInteger());
+    nested.Commit();  // past the nested pocket, when there is one
     EXPECT_EQ(42, reader.ReadInteger());
     EXPECT_EQ(0, reader.Remaining());
     reader.Commit();
@@ -327,9 +327,9 @@ void ReadTree(TBagReader& reader) {
   reader.ReadString();
   TStrings list;
   reader.ReadStrings(list);
-  auto nested = reader.OpenObject();
-  nested->ReadDouble();
-  nested->Commit();
+  TBagReader nested = reader.OpenObject();
+  nested.ReadDouble();
+  nested.Commit();
   TFastMemoryStream binary;
   reader.ReadBinary(binary);
   reader.ReadInteger();
