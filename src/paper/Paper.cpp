@@ -61,9 +61,23 @@ void TPaper::EndUpdate() {
   for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->ObjectChanged(*this);
 }
 
+void TPaper::SetOnChange(TChangeEvent handler) {
+  if (!handler)
+    on_change_.reset();
+  else if (on_change_ != nullptr)
+    *on_change_ = std::move(handler);
+  else
+    on_change_ = std::make_unique<TChangeEvent>(std::move(handler));
+}
+
+const TPaper::TChangeEvent& TPaper::OnChange() const {
+  static const TChangeEvent kNone;
+  return on_change_ != nullptr ? *on_change_ : kNone;
+}
+
 void TPaper::Changed() {
   ++version_;
-  if (on_change_) on_change_(*this);
+  if (on_change_ != nullptr) (*on_change_)(*this);
   if (update_count_ > 0) return;
   for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->ObjectChanged(*this);
 }

@@ -53,8 +53,9 @@ class TPaper : public TSolidInterfacedObject, public IBagStorable {
   // Registered by the paper's owner; never removed (parts die with their owner).
   void AddListener(IChangeListener& listener) { listeners_.push_back(&listener); }
   // Called on every change, also inside an update (the viewer relays it to repaint).
-  void SetOnChange(TChangeEvent handler) { on_change_ = std::move(handler); }
-  const TChangeEvent& OnChange() const { return on_change_; }
+  void SetOnChange(TChangeEvent handler);
+  // An empty handler when none is set.
+  const TChangeEvent& OnChange() const;
   // Starts at 1.
   uint64_t Version() const { return version_; }
 
@@ -143,7 +144,8 @@ class TPaper : public TSolidInterfacedObject, public IBagStorable {
   TListenerList listeners_;
   uint64_t version_ = 1;
   uint64_t snapshot_ = 1;
-  TChangeEvent on_change_;
+  // Only a paper on screen has a handler: the others keep a null pointer, not an empty function.
+  std::unique_ptr<TChangeEvent> on_change_;
 };
 
 // Holds an update of the paper for a scope, so that it ends also when an error passes. On the

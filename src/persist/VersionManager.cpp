@@ -37,8 +37,9 @@ void TAspectController::Notify() {
 
 template <typename Visit>
 void TVersionManager::ForEachAspect(Visit&& visit) {
-  if (first_aspect_) visit(*first_aspect_);
-  for (auto& aspect : more_aspects_) visit(*aspect);
+  if (first_aspect_added_) visit(first_aspect_);
+  if (more_aspects_ != nullptr)
+    for (auto& aspect : *more_aspects_) visit(*aspect);
 }
 
 void TVersionManager::BeginModify() {
@@ -56,9 +57,14 @@ void TVersionManager::EndModify() {
 }
 
 TAspectController& TVersionManager::AddAspect() {
-  if (!first_aspect_) return first_aspect_.emplace(*this);
-  more_aspects_.push_back(std::make_unique<TAspectController>(*this));
-  return *more_aspects_.back();
+  if (!first_aspect_added_) {
+    first_aspect_added_ = true;
+    return first_aspect_;
+  }
+  if (more_aspects_ == nullptr)
+    more_aspects_ = std::make_unique<std::vector<std::unique_ptr<TAspectController>>>();
+  more_aspects_->push_back(std::make_unique<TAspectController>(*this));
+  return *more_aspects_->back();
 }
 
 TModifyBracket::~TModifyBracket() noexcept(false) {

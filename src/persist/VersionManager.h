@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "persist/Interfaces.h"
@@ -64,14 +63,24 @@ class TVersionManager : public TSolidInterfacedObject {
   // A new change channel, owned by this object and destroyed with it.
   TAspectController& AddAspect();
 
+ protected:
+  // The aspect the first AddAspect returns; for a class that calls AddAspect in its constructor
+  // (TBaseVersionedObject), its main aspect, found without a pointer of its own.
+  TAspectController& FirstAspect() { return first_aspect_; }
+  const TAspectController& FirstAspect() const { return first_aspect_; }
+
  private:
   template <typename Visit>
   void ForEachAspect(Visit&& visit);
 
-  // Nearly every object has one aspect only: it lives here, not in an allocation of its own.
-  std::optional<TAspectController> first_aspect_;
-  std::vector<std::unique_ptr<TAspectController>> more_aspects_;
+  // Nearly every object has one aspect only: it lives here, not in an allocation of its own, and
+  // is made with the object, counting as an aspect from the first AddAspect on. The model holds
+  // hundreds of thousands of versioned objects, so the rare further aspects are kept behind one
+  // pointer.
+  TAspectController first_aspect_{*this};
+  bool first_aspect_added_ = false;
   int32_t modify_lock_count_ = 0;
+  std::unique_ptr<std::vector<std::unique_ptr<TAspectController>>> more_aspects_;
 };
 
 // Holds the modify lock for a scope, so that it is released also when an error passes. On the

@@ -12,19 +12,17 @@ class TBaseVersionedObject : public TVersionManager {
   KV_CLASS(TBaseVersionedObject, TVersionManager)
 
  public:
-  TBaseVersionedObject() : main_aspect_(AddAspect()) {}
+  // The main aspect is the first one added.
+  TBaseVersionedObject() { AddAspect(); }
 
   // Something about this object changed: by default, the main aspect's Changed().
-  virtual void Changed() { main_aspect_.Changed(); }
+  virtual void Changed() { MainAspect().Changed(); }
 
-  void AddListener(IChangeListener& listener) { main_aspect_.AddListener(listener); }
+  void AddListener(IChangeListener& listener) { MainAspect().AddListener(listener); }
   // For an object handed from one owner to another.
-  void RemoveListener(IChangeListener& listener) { main_aspect_.RemoveListener(listener); }
-  uint64_t Version() const { return main_aspect_.Version(); }
-  TAspectController& MainAspect() { return main_aspect_; }
-
- private:
-  TAspectController& main_aspect_;
+  void RemoveListener(IChangeListener& listener) { MainAspect().RemoveListener(listener); }
+  uint64_t Version() const { return FirstAspect().Version(); }
+  TAspectController& MainAspect() { return FirstAspect(); }
 };
 
 // The base of the model's class families. A family base that stores itself derives from
