@@ -96,7 +96,7 @@ const TPaperObject& TPaper::Objects(int index) const {
 
 int TPaper::IndexOf(const TPaperObject* object) const {
   for (size_t i = 0; i < objects_.size(); ++i)
-    if (objects_[i].get() == object) return static_cast<int>(i);
+    if (objects_[i] == object) return static_cast<int>(i);
   return -1;
 }
 
@@ -116,7 +116,7 @@ TPaperObject& TPaper::Insert(std::unique_ptr<TPaperObject>&& object, int index) 
   std::unique_ptr<TPaperObject> owned = std::move(object);
   KV_ASSERT(index >= 0 && index <= Count());
   TPaperObject& inserted = *owned;
-  objects_.insert(objects_.begin() + index, std::move(owned));
+  objects_.insert(static_cast<size_t>(index), owned);
   inserted.paper_ = this;
   AdjustTextCount(inserted, 1);
   Changed();
@@ -129,8 +129,7 @@ TPaperObject& TPaper::Add(std::unique_ptr<TPaperObject>&& object) {
 
 void TPaper::Delete(int index) {
   KV_ASSERT(index >= 0 && index < Count());
-  std::unique_ptr<TPaperObject> removed = std::move(objects_[static_cast<size_t>(index)]);
-  objects_.erase(objects_.begin() + index);
+  std::unique_ptr<TPaperObject> removed = objects_.take(static_cast<size_t>(index));
   AdjustTextCount(*removed, -1);
   removed.reset();
   Changed();
@@ -143,8 +142,8 @@ void TPaper::Remove(const TPaperObject* object) {
 
 void TPaper::MergeTexts(int index) {
   if (index < 0 || index + 1 >= Count()) return;
-  auto* first = dynamic_cast<TTPO*>(objects_[static_cast<size_t>(index)].get());
-  auto* second = dynamic_cast<TTPO*>(objects_[static_cast<size_t>(index) + 1].get());
+  auto* first = dynamic_cast<TTPO*>(objects_[static_cast<size_t>(index)]);
+  auto* second = dynamic_cast<TTPO*>(objects_[static_cast<size_t>(index) + 1]);
   if (first == nullptr || second == nullptr) return;
   TPaperUpdate update(*this);
   first->SetText(first->Text() + second->Text());
@@ -196,7 +195,7 @@ void TPaper::LoadFromBag(TBagReader& reader) {
     std::unique_ptr<TPaperObject> object = CreatePaperObject(nested.TypeName());
     object->Load(nested);
     const auto* run = format == 1 ? dynamic_cast<const TTPO*>(object.get()) : nullptr;
-    auto* last = run == nullptr || IsEmpty() ? nullptr : dynamic_cast<TTPO*>(objects_.back().get());
+    auto* last = run == nullptr || IsEmpty() ? nullptr : dynamic_cast<TTPO*>(objects_.back());
     if (last != nullptr)
       last->SetText(last->Text() + " " + run->Text());
     else

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "paper/PaperObject.h"
+#include "paper/PaperObjectList.h"
 #include "persist/AnsiString.h"
 #include "persist/Interfaces.h"
 #include "persist/ListenerList.h"
@@ -138,7 +139,7 @@ class TPaper : public TSolidInterfacedObject, public IBagStorable {
  private:
   void AdjustTextCount(const TPaperObject& object, int delta);
 
-  std::vector<std::unique_ptr<TPaperObject>> objects_;
+  TPaperObjectList objects_;
   int32_t update_count_ = 0;
   int32_t text_object_count_ = 0;
   TListenerList listeners_;

@@ -51,7 +51,7 @@ AnsiString TPaper::GetText() const {
   AnsiString text;
   const TClass* previous = nullptr;
   for (const auto& object : objects_) {
-    if (const auto* run = dynamic_cast<const TTPO*>(object.get())) {
+    if (const auto* run = dynamic_cast<const TTPO*>(object)) {
       text += run->Text();
     } else if (&object->ClassType() != previous) {
       text += Is<TGPO>(*object) ? "..." : " ";
@@ -65,7 +65,7 @@ AnsiString TPaper::GetPlainText() const {
   AnsiString text;
   bool spaceBeforeRun = false;
   for (const auto& object : objects_) {
-    if (const auto* run = dynamic_cast<const TTPO*>(object.get())) {
+    if (const auto* run = dynamic_cast<const TTPO*>(object)) {
       if (spaceBeforeRun) text += ' ';
       spaceBeforeRun = false;
       text += run->Text();
@@ -83,7 +83,7 @@ void TPaper::FindText(std::string_view text, std::vector<int>& positions) const 
   const AnsiString needle = Cp1251::UpperCase(text);
   int offset = 0;
   for (const auto& object : objects_) {
-    if (const auto* run = dynamic_cast<const TTPO*>(object.get())) {
+    if (const auto* run = dynamic_cast<const TTPO*>(object)) {
       const AnsiString haystack = Cp1251::UpperCase(run->Text());
       for (size_t at = haystack.find(needle); at != AnsiString::npos;
            at = haystack.find(needle, at + needle.size()))
@@ -97,7 +97,7 @@ int TPaper::ReplaceText(std::string_view oldText, std::string_view newText) {
   int count = 0;
   TPaperUpdate update(*this);
   for (int i = 0; i < Count();) {
-    auto* run = dynamic_cast<TTPO*>(objects_[static_cast<size_t>(i)].get());
+    auto* run = dynamic_cast<TTPO*>(objects_[static_cast<size_t>(i)]);
     if (run == nullptr) {
       ++i;
       continue;
@@ -140,7 +140,7 @@ void TPaper::SetPlainText(std::string_view text) {
 void TPaper::AppendText(std::string_view text) {
   TPaperUpdate update(*this);
   if (!IsEmpty()) {
-    if (auto* last = dynamic_cast<TTPO*>(objects_.back().get())) {
+    if (auto* last = dynamic_cast<TTPO*>(objects_.back())) {
       last->SetText(last->Text() + AnsiString(text));
       return;
     }
