@@ -10,8 +10,8 @@
 
 namespace kv {
 
-TContentItem::TContentItem() : content_(std::make_unique<TPaper>()) {
-  content_->AddListener(*this);
+TContentItem::TContentItem() {
+  content_.AddListener(*this);
 }
 
 TContentItem::~TContentItem() = default;
@@ -38,36 +38,36 @@ std::unique_ptr<TContentItem> TContentItem::Clone() const {
   // (the item's modify bracket, one paper update that clears and then adds each object), so the
   // copy, its versions and what its listeners hear are those of the record copy. Anything else
   // (pictures) still goes through the record.
-  if (!HoldsOnlyTextAndBreaks(*content_)) return kv::Clone(*this);
+  if (!HoldsOnlyTextAndBreaks(content_)) return kv::Clone(*this);
   auto copy = std::make_unique<TContentItem>();
   copy->LoadInModifyBracket([&] {
-    TPaperUpdate update(*copy->content_);
-    copy->content_->Clear();
-    for (int i = 0; i < content_->Count(); ++i) {
-      const TPaperObject& object = content_->Objects(i);
+    TPaperUpdate update(copy->content_);
+    copy->content_.Clear();
+    for (int i = 0; i < content_.Count(); ++i) {
+      const TPaperObject& object = content_.Objects(i);
       if (const auto* run = dynamic_cast<const TTPO*>(&object))
-        copy->content_->Add(std::make_unique<TTPO>(run->Text()));
+        copy->content_.Add(std::make_unique<TTPO>(run->Text()));
       else
-        copy->content_->Add(std::make_unique<TLPO>());
+        copy->content_.Add(std::make_unique<TLPO>());
     }
   });
   return copy;
 }
 
-void TContentItem::StripEditorData() { content_->StripEditorData(); }
+void TContentItem::StripEditorData() { content_.StripEditorData(); }
 
 int TContentItem::ReplaceText(const AnsiString& oldText, const AnsiString& newText) {
-  return content_->ReplaceText(oldText, newText);
+  return content_.ReplaceText(oldText, newText);
 }
 
 void TContentItem::SaveToBag(TBagWriter& writer) const {
   writer.WriteFormat(1);
-  writer.WriteObject(*content_, "Content");
+  writer.WriteObject(content_, "Content");
 }
 
 void TContentItem::LoadFromBag(TBagReader& reader) {
   CheckFormat(reader.ReadFormat() <= 1);
-  reader.ReadObject(*content_);
+  reader.ReadObject(content_);
 }
 
 void TContentItem::Load(TBagReader& reader) {

@@ -12,13 +12,12 @@
 
 #include <memory>
 
+#include "paper/Paper.h"
 #include "persist/AnsiString.h"
 #include "persist/Interfaces.h"
 #include "persist/VersionedObject.h"
 
 namespace kv {
-
-class TPaper;
 
 class TContentItem : public TVersionedObjectEx, public IBagStorable, public IChangeListener {
   KV_CLASS(TContentItem, TVersionedObjectEx)
@@ -31,8 +30,8 @@ class TContentItem : public TVersionedObjectEx, public IBagStorable, public ICha
   TContentItem& operator=(const TContentItem&) = delete;
 
   // The item's content; never null.
-  TPaper& Content() { return *content_; }
-  const TPaper& Content() const { return *content_; }
+  TPaper& Content() { return content_; }
+  const TPaper& Content() const { return content_; }
 
   // The item becomes a copy of `source` through its record (CopyObject). Listeners hear of it
   // once.
@@ -57,7 +56,7 @@ class TContentItem : public TVersionedObjectEx, public IBagStorable, public ICha
   void ObjectChanged(TObject& sender) override;
 
  private:
-  std::unique_ptr<TPaper> content_;
+  TPaper content_;  // in place: a test holds several per question
 };
 
 }  // namespace kv

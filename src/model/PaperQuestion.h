@@ -21,8 +21,8 @@ class TPaperQuestion : public TQuestion {
   ~TPaperQuestion() override;
 
   // The question text; never null. It reports its changes to the question.
-  TPaper& Question() { return *question_; }
-  const TPaper& Question() const { return *question_; }
+  TPaper& Question() { return question_; }
+  const TPaper& Question() const { return question_; }
 
   void SaveToBag(TBagWriter& writer) const override;
   void LoadFromBag(TBagReader& reader) override;
@@ -39,7 +39,7 @@ class TPaperQuestion : public TQuestion {
   TPaperQuestion();
 
  private:
-  std::unique_ptr<TPaper> question_;
+  TPaper question_;  // in place: a test holds one per question
 };
 
 }  // namespace kv

@@ -8,9 +8,8 @@
 
 namespace kv {
 
-TTestAnswer::TTestAnswer(TTestQuestion& question)
-    : question_(question), paper_(std::make_unique<TPaper>()) {
-  paper_->AddListener(*this);
+TTestAnswer::TTestAnswer(TTestQuestion& question) : question_(question) {
+  paper_.AddListener(*this);
 }
 
 TTestAnswer::~TTestAnswer() = default;
@@ -25,14 +24,14 @@ int TTestAnswer::Index() const { return question_.IndexOfAnswer(*this); }
 
 void TTestAnswer::SaveToBag(TBagWriter& writer) const {
   writer.WriteFormat(2);
-  writer.WriteObject(*paper_, "Paper");
+  writer.WriteObject(paper_, "Paper");
   writer.WriteWord(flags_, "Flags");
 }
 
 void TTestAnswer::LoadFromBag(TBagReader& reader) {
   const uint16_t format = reader.ReadFormat();
   CheckFormat(format <= 2);
-  reader.ReadObject(*paper_);
+  reader.ReadObject(paper_);
   SetFlags(reader.ReadWord());
   if (format < 2) reader.ReadString();  // a text of older editors, no longer used
 }

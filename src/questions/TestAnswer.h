@@ -15,11 +15,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "paper/Paper.h"
 #include "persist/Interfaces.h"
 
 namespace kv {
 
-class TPaper;
 class TTestQuestion;
 
 class TTestAnswer : public TSolidInterfacedObject, public IBagStorable, public IChangeListener {
@@ -35,8 +35,8 @@ class TTestAnswer : public TSolidInterfacedObject, public IBagStorable, public I
   TTestAnswer& operator=(const TTestAnswer&) = delete;
 
   TTestQuestion& Question() const { return question_; }
-  TPaper& Paper() { return *paper_; }
-  const TPaper& Paper() const { return *paper_; }
+  TPaper& Paper() { return paper_; }
+  const TPaper& Paper() const { return paper_; }
 
   uint16_t Flags() const { return flags_; }
   // Stores the flags and raises Changed on the question, when they differ from the current ones.
@@ -61,7 +61,7 @@ class TTestAnswer : public TSolidInterfacedObject, public IBagStorable, public I
   explicit TTestAnswer(TTestQuestion& question);
 
   TTestQuestion& question_;
-  std::unique_ptr<TPaper> paper_;
+  TPaper paper_;  // in place: a test holds several per question
   uint16_t flags_ = 0;
 };
 
