@@ -33,7 +33,7 @@ void TkvModifierList::Add(std::unique_ptr<TkvModifier>&& modifier) {
 
 void TkvModifierList::Clear() {
   if (items_.empty()) return;
-  items_.clear();
+  decltype(items_)().swap(items_);  // every student copy is cleared: the storage goes too
   Changed();
 }
 

@@ -203,7 +203,10 @@ void TQuestion::CheckLabel(const AnsiString& label) {
 void TQuestion::SetLabels(const TStrings& labels) {
   for (const AnsiString& label : labels) CheckLabel(label);
   if (StringListsEqual(labels, labels_)) return;
-  AssignStrings(labels, labels_);
+  if (labels.empty())
+    TStrings().swap(labels_);  // a student copy loses its labels: their storage goes too
+  else
+    AssignStrings(labels, labels_);
   Changed();
 }
 
