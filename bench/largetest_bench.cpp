@@ -72,6 +72,7 @@
 #include "questions/TestAnswer.h"
 #include "questions/TestQuestion.h"
 #include "session/kvLocalTestSessionConnector.h"
+#include "session/kvPlan.h"
 
 namespace kv {
 namespace {
@@ -212,6 +213,12 @@ double PeakMiB() {
   return kib / 1024.0;
 }
 
+// The bytes the heap holds for the program, mapped blocks (large arrays, the record) included.
+double HeapBytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
 // ---- Up to the first question
 
 void BM_UpToTheFirstQuestion(benchmark::State& state) {
@@ -250,6 +257,46 @@ BENCHMARK(BM_UpToTheFirstQuestion)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+
+// Where the memory goes, per question, measured as what the heap holds before and after each
+// step (one run; a run of 100,000 is as telling as a timed one): the test as read, the plan with
+// only its alterants (a plan built without keeping copies, then freed), and the session as the
+// connector and the first GetQuestions leave it (the plan, its alterants and the student copies).
+void BM_HeldPerQuestion(benchmark::State& state) {
+  const int questions = static_cast<int>(state.range(0));
+  TFastMemoryStream record;
+  SaveObject(*MakeTest(questions), record, false);
+  for (auto _ : state) {
+    const double before = HeapBytes();
+    auto test = std::make_unique<TkvTest>();
+    record.SetPosition(0);
+    LoadObject(record, record.Size(), *test);
+    const double withTest = HeapBytes();
+    auto profile = std::make_unique<TkvTestProfile>();
+    profile->Configuration().ShuffleQuestions = true;
+    double planOnly = HeapBytes();
+    {
+      const auto alone = TkvPlan::Build(*test, *profile);
+      planOnly = HeapBytes() - planOnly;
+    }
+    auto connector = std::make_unique<TkvLocalTestSessionConnector>(
+        std::move(test), std::move(profile), true, true, TkvStudentData{}, nullptr);
+    std::vector<std::unique_ptr<TQuestion>> copies;
+    connector->GetQuestions(copies);
+    const double withSession = HeapBytes();
+    benchmark::DoNotOptimize(copies.data());
+    state.counters["test_KB_per_q"] = (withTest - before) / 1024.0 / questions;
+    state.counters["plan_KB_per_q"] = planOnly / 1024.0 / questions;
+    state.counters["session_KB_per_q"] = (withSession - withTest) / 1024.0 / questions;
+    state.counters["held_MB"] = (withSession - before) / 1048576.0;
+  }
+}
+BENCHMARK(BM_HeldPerQuestion)
+    ->ArgName("questions")
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 // The same road in its three stages: reading the test record, the connector (the plan and its
