@@ -19,31 +19,42 @@ constexpr int32_t kInflateBlock = 4096;
 constexpr int64_t kZlibHeaderSize = 2;
 constexpr int64_t kZlibTrailerSize = 4;  // Adler-32
 
-struct TDeflated {
-  std::unique_ptr<TFastMemoryStream> data;
-  uint32_t crc32 = 0;
-};
+// Reads a binary block of the record and interns it. The block is read into a buffer kept for
+// the next picture, so that bytes already held (the usual case: the student's copy of a question,
+// a diagram shown by many questions) cost no allocation of their own.
+TSharedBytesPtr ReadInterned(TBagReader& reader, bool emptyIsNone) {
+  constexpr size_t kKeptBuffer = 1 << 20;  // a rare huge picture does not stay in memory twice
+  thread_local std::string buffer;
+  buffer.clear();
+  TByteSinkStream sink(buffer);
+  reader.ReadBinary(sink);
+  TSharedBytesPtr block;
+  if (!buffer.empty() || !emptyIsNone) block = TBytesTable::Global().Intern(buffer);
+  if (buffer.capacity() > kKeptBuffer) std::string().swap(buffer);
+  return block;
+}
 
 // What the compressor writes for no bytes at all: one final block with fixed codes holding only
 // its end code. Every picture of a test loses its source this way when the session's copies are
 // made, and setting up a compressor for nothing costs far more than the rest of that.
-constexpr char kDeflatedNothing[] = {0x03, 0x00};
+constexpr std::string_view kDeflatedNothing("\x03\x00", 2);
+
+struct TDeflated {
+  TSharedBytesPtr data;
+  uint32_t crc32 = 0;
+};
 
 TDeflated DeflateRaw(std::string_view bytes) {
   KV_ASSERT(bytes.size() <= static_cast<size_t>(std::numeric_limits<int32_t>::max()));
-  TDeflated result{std::make_unique<TFastMemoryStream>()};
-  if (bytes.empty()) {  // the CRC-32 of nothing is 0
-    result.data->WriteBuffer(kDeflatedNothing, sizeof kDeflatedNothing);
-    result.data->Compact();
-    return result;
-  }
-  TCompressionStream compressor(kDefaultCompression, false, true, *result.data);
+  if (bytes.empty())
+    return {TBytesTable::Global().Intern(kDeflatedNothing)};  // CRC-32 of nothing: 0
+  std::string deflated;
+  TByteSinkStream sink(deflated);
+  TCompressionStream compressor(kDefaultCompression, false, true, sink);
   compressor.StartCrc();
   compressor.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
   compressor.Finish();
-  result.crc32 = compressor.Crc();
-  result.data->Compact();
-  return result;
+  return {TBytesTable::Global().Intern(deflated), compressor.Crc()};
 }
 
 struct TInflated {
@@ -51,12 +62,12 @@ struct TInflated {
   int32_t size = 0;
 };
 
-// Inflates the raw deflate data in `source` from its start, handing the output to `sink` block by
-// block. Output beyond what a 32-bit size can describe is treated as damaged data, so that a
-// hostile record cannot run the count over.
+// Inflates the raw deflate data `deflated`, handing the output to `sink` block by block. Output
+// beyond what a 32-bit size can describe is treated as damaged data, so that a hostile record
+// cannot run the count over.
 template <typename Sink>
-TInflated InflateRaw(TStream& source, Sink&& sink) {
-  source.SetPosition(0);
+TInflated InflateRaw(std::string_view deflated, Sink&& sink) {
+  TByteViewStream source(deflated);
   TDecompressionStream decompressor(source, true);
   decompressor.StartCrc();
   char block[kInflateBlock];
@@ -72,28 +83,30 @@ TInflated InflateRaw(TStream& source, Sink&& sink) {
 
 }  // namespace
 
-TGPO::TGPO() : data_(std::make_unique<TFastMemoryStream>()) {}
+TGPO::TGPO() = default;
 
 TGPO::~TGPO() = default;
 
-bool TGPO::IsEmpty() const { return data_->Size() == 0; }
+bool TGPO::IsEmpty() const { return data_ == nullptr || data_->Size() == 0; }
 
 void TGPO::GetImage(AnsiString& format, TStream& stream) const {
   KV_ASSERT(!IsEmpty());
-  data_->SetPosition(0);
-  format = ReadLString(*data_, kMaxFormatLength);
-  CopyRest(*data_, stream);
+  // A view of its own: another picture may be reading the same block.
+  TByteViewStream view(data_->View());
+  format = ReadLString(view, kMaxFormatLength);
+  CopyRest(view, stream);
 }
 
 void TGPO::SetImage(const AnsiString& format, TStream& stream) {
   KV_ASSERT(format.size() <= static_cast<size_t>(kMaxFormatLength));
+  data_.reset();
   try {
-    data_->SetSize(0);
-    WriteLString(*data_, format);
-    CopyRest(stream, *data_);
-    data_->Compact();
+    std::string bytes;
+    TByteSinkStream sink(bytes);
+    WriteLString(sink, format);
+    CopyRest(stream, sink);
+    data_ = TBytesTable::Global().Intern(bytes);
   } catch (...) {
-    data_->SetSize(0);
     NotifyChanged();
     throw;
   }
@@ -109,11 +122,11 @@ void TGPO::SetSourceFormat(const AnsiString& format) {
 void TGPO::SetSourceData(std::string_view bytes) {
   try {
     TDeflated deflated = DeflateRaw(bytes);
-    source_data_ = std::move(deflated.data);
+    source_ = std::move(deflated.data);
     source_crc32_ = deflated.crc32;
     source_size_ = static_cast<int32_t>(bytes.size());
   } catch (...) {
-    source_data_.reset();
+    source_.reset();
     source_crc32_ = 0;
     source_size_ = 0;
     NotifyChanged();
@@ -124,9 +137,9 @@ void TGPO::SetSourceData(std::string_view bytes) {
 
 std::string TGPO::GetSourceData() const {
   std::string bytes;
-  if (source_data_ == nullptr) return bytes;
+  if (source_ == nullptr) return bytes;
   const TInflated inflated = InflateRaw(
-      *source_data_, [&](const char* block, int32_t count) { bytes.append(block, count); });
+      source_->View(), [&](const char* block, int32_t count) { bytes.append(block, count); });
   if (inflated.crc32 != source_crc32_)
     throw EDecompressionError("CRC error on decompressing source data.");
   return bytes;
@@ -141,51 +154,45 @@ void TGPO::SaveToBag(TBagWriter& writer) const {
   TPaperObject::SaveToBag(writer);
   KV_ASSERT(!IsEmpty());
   writer.WriteFormat(2);
-  writer.WriteBinary(*data_, "Data");
+  TByteViewStream data(data_->View());
+  writer.WriteBinary(data, "Data");
   writer.WriteString(source_format_, "SourceFormat");
-  if (source_data_ != nullptr) {
-    writer.WriteBinary(*source_data_, "SourceData");
-    writer.WriteCardinal(source_crc32_, "SourceCrc32");
-    writer.WriteInteger(source_size_, "SourceSize");
-  } else {
-    // A picture without a source is written as one whose source is empty.
-    TDeflated nothing = DeflateRaw({});
-    writer.WriteBinary(*nothing.data, "SourceData");
-    writer.WriteCardinal(0, "SourceCrc32");
-    writer.WriteInteger(0, "SourceSize");
-  }
+  // A picture without a source is written as one whose source is empty.
+  TByteViewStream source(source_ != nullptr ? source_->View() : kDeflatedNothing);
+  writer.WriteBinary(source, "SourceData");
+  writer.WriteCardinal(source_ != nullptr ? source_crc32_ : 0, "SourceCrc32");
+  writer.WriteInteger(source_ != nullptr ? source_size_ : 0, "SourceSize");
 }
 
 void TGPO::LoadFromBag(TBagReader& reader) {
   TPaperObject::LoadFromBag(reader);
   const uint16_t format = reader.ReadFormat();
   CheckFormat(format <= 2);
-  data_->SetSize(0);
-  reader.ReadBinary(*data_);
-  data_->Compact();
+  data_.reset();
+  data_ = ReadInterned(reader, true);
   source_format_ = reader.ReadString();
-  source_data_ = std::make_unique<TFastMemoryStream>();
+  source_.reset();
   try {
     if (format < 2) {
       // The older formats kept the source as a complete zlib stream.
-      TFastMemoryStream zlib;
-      reader.ReadBinary(zlib);
-      if (zlib.Size() < kZlibHeaderSize + kZlibTrailerSize)
+      std::string zlib;
+      TByteSinkStream sink(zlib);
+      reader.ReadBinary(sink);
+      if (zlib.size() < static_cast<size_t>(kZlibHeaderSize + kZlibTrailerSize))
         throw EDecompressionError("GPO.LoadData: Invalid zlib stream.");
-      zlib.SetSize(zlib.Size() - kZlibTrailerSize);
-      zlib.SetPosition(kZlibHeaderSize);
-      CopyRest(zlib, *source_data_);
-      const TInflated inflated = InflateRaw(*source_data_, [](const char*, int32_t) {});
+      const std::string_view deflated = std::string_view(zlib).substr(
+          kZlibHeaderSize, zlib.size() - kZlibHeaderSize - kZlibTrailerSize);
+      const TInflated inflated = InflateRaw(deflated, [](const char*, int32_t) {});
+      source_ = TBytesTable::Global().Intern(deflated);
       source_crc32_ = inflated.crc32;
       source_size_ = inflated.size;
     } else {
-      reader.ReadBinary(*source_data_);
+      source_ = ReadInterned(reader, false);
       source_crc32_ = reader.ReadCardinal();
       source_size_ = reader.ReadInteger();
     }
-    source_data_->Compact();
   } catch (...) {
-    source_data_.reset();
+    source_.reset();
     source_crc32_ = 0;
     source_size_ = 0;
     throw;

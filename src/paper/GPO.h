@@ -20,6 +20,10 @@
 // and nothing more. Reading converts it: the bytes without the 2-byte zlib header and the
 // 4-byte Adler-32 trailer are the raw deflate data, which is inflated once to learn the CRC-32
 // and the length of the source.
+//
+// Both Data and SourceData are immutable blocks interned by content (SharedBytes.h): a picture
+// read from a test, from the student's copy of its question and from every other question that
+// shows it holds one block of its bytes. Changing a picture gives it a new block.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +32,7 @@
 #include <string_view>
 
 #include "paper/PaperObject.h"
+#include "paper/SharedBytes.h"
 #include "persist/FastMemoryStream.h"
 
 namespace kv {
@@ -57,7 +62,7 @@ class TGPO : public TPaperObject {
   // Stores the name and tells the paper, when it differs from the current one.
   void SetSourceFormat(const AnsiString& format);
 
-  bool HasSourceData() const { return source_data_ != nullptr; }
+  bool HasSourceData() const { return source_ != nullptr; }
   uint32_t SourceCrc32() const { return source_crc32_; }
   int32_t SourceSize() const { return source_size_; }
   // Compresses `bytes` (raw deflate, default level) into a new SourceData and keeps their CRC-32
@@ -83,10 +88,15 @@ class TGPO : public TPaperObject {
   int Length() const override { return 1; }
   AnsiString GetText() const override { return " "; }
 
+  // The blocks holding Data and SourceData (null when there is none), shared with every picture
+  // of the same bytes: for tests and memory accounting.
+  const TSharedBytes* DataBlock() const { return data_.get(); }
+  const TSharedBytes* SourceBlock() const { return source_.get(); }
+
  private:
-  std::unique_ptr<TFastMemoryStream> data_;
+  TSharedBytesPtr data_;  // null when there is no picture
   AnsiString source_format_;
-  std::unique_ptr<TFastMemoryStream> source_data_;  // null when there is no source
+  TSharedBytesPtr source_;  // SourceData; null when there is no source
   uint32_t source_crc32_ = 0;
   int32_t source_size_ = 0;
 };
