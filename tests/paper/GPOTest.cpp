@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "../persist/BagTestBytes.h"
 #include "PaperTestUtil.h"
@@ -197,6 +200,180 @@ TEST(GPOTest, ChangesAreReportedToThePaper) {
   EXPECT_EQ(3, listener.count);
   picture.Assign(*Picture());
   EXPECT_EQ(4, listener.count) << "a picture in a paper reports a load";
+}
+
+// Sharing of picture bytes between pictures (SharedBytes.h).
+
+// A picture record with bytes no other test uses, so that the process-wide table holds its blocks
+// only for the pictures of this test.
+std::string UniqueRecord(std::string_view tag, std::string_view source = "",
+                         size_t pictureSize = 2000) {
+  std::string bytes = "\x89PNG " + std::string(tag) + " ";
+  for (size_t i = 0; bytes.size() < pictureSize; ++i) bytes.push_back(static_cast<char>(i * 31));
+  TGPO picture;
+  LoadRecord(GPORecord(Bytes().Str("PngObject").Raw(bytes), std::string("\x03\x00", 2), 0, 0),
+             picture);
+  if (!source.empty()) {
+    picture.SetSourceFormat("kvDrawing");
+    picture.SetSourceData(source);
+  }
+  return papertest::RecordOf(picture, true);
+}
+
+std::string ImageOf(const TGPO& picture) {
+  AnsiString format;
+  TFastMemoryStream target;
+  picture.GetImage(format, target);
+  return format + ":" + papertest::Bytes(target);
+}
+
+TEST(GPOTest, PicturesOfTheSameBytesHoldOneBlock) {
+  const std::string record = UniqueRecord("shared", "the drawing");
+  TGPO first;
+  TGPO second;
+  LoadRecord(record, first);
+  LoadRecord(record, second);
+  const auto copy = Clone(first);
+  ASSERT_NE(nullptr, first.DataBlock());
+  ASSERT_NE(nullptr, first.SourceBlock());
+  for (const TGPO* other : {&second, copy.get()}) {
+    EXPECT_EQ(first.DataBlock(), other->DataBlock());
+    EXPECT_EQ(first.SourceBlock(), other->SourceBlock());
+  }
+  EXPECT_EQ(first.DataBlock(), TBytesTable::Global().Find(first.DataBlock()->View()).get());
+
+  // A picture given the same image by hand joins them; its bytes are compared, not its origin.
+  AnsiString format;
+  TFastMemoryStream image;
+  second.GetImage(format, image);
+  image.SetPosition(0);
+  TGPO third;
+  third.SetImage("PngObject", image);
+  EXPECT_EQ(first.DataBlock(), third.DataBlock());
+  // Every picture without a source, or stripped of it, holds the one empty source.
+  TGPO stripped;
+  LoadRecord(UniqueRecord("no source"), stripped);
+  copy->StripEditorData();
+  EXPECT_EQ(stripped.SourceBlock(), copy->SourceBlock());
+  EXPECT_TRUE(stripped.HasSourceData()) << "a loaded picture has a source, if an empty one";
+}
+
+TEST(GPOTest, ChangingOnePictureLeavesTheOthersOfItsBlockAlone) {
+  struct Case {
+    const char* name;
+    std::function<void(TGPO&)> change;
+  };
+  const Case cases[] = {
+      {"SetImage",
+       [](TGPO& picture) {
+         TFastMemoryStream image;
+         bagtest::Load(image, "other bytes");
+         picture.SetImage("JPEGImage", image);
+       }},
+      {"SetSourceData", [](TGPO& picture) { picture.SetSourceData("another drawing"); }},
+      {"StripEditorData", [](TGPO& picture) { picture.StripEditorData(); }},
+      {"a failed SetImage",
+       [](TGPO& picture) {
+         TFailingStream failing;
+         EXPECT_THROW(picture.SetImage("PngObject", failing), EReadError);
+       }},
+  };
+  for (const Case& c : cases) {
+    const std::string record = UniqueRecord(c.name, "the drawing");
+    TGPO changed;
+    TGPO kept;
+    LoadRecord(record, changed);
+    LoadRecord(record, kept);
+    const std::string image = ImageOf(kept);
+    c.change(changed);
+    EXPECT_NE(record, changed.IsEmpty() ? "" : papertest::RecordOf(changed, true)) << c.name;
+    EXPECT_EQ(record, papertest::RecordOf(kept, true)) << c.name;
+    EXPECT_EQ(image, ImageOf(kept)) << c.name;
+    EXPECT_EQ("the drawing", kept.GetSourceData()) << c.name;
+    EXPECT_EQ("kvDrawing", kept.SourceFormat()) << c.name;
+  }
+}
+
+TEST(GPOTest, ABlockIsFreedWithItsLastPicture) {
+  auto first = std::make_unique<TGPO>();
+  LoadRecord(UniqueRecord("freed", "a drawing nobody else has"), *first);
+  auto second = Clone(*first);
+  const std::weak_ptr<const TSharedBytes> data =
+      TBytesTable::Global().Find(first->DataBlock()->View());
+  const std::weak_ptr<const TSharedBytes> source =
+      TBytesTable::Global().Find(first->SourceBlock()->View());
+  ASSERT_FALSE(data.expired());
+  ASSERT_FALSE(source.expired());
+  first.reset();
+  EXPECT_FALSE(data.expired());
+  second->SetSourceData("changed");
+  EXPECT_TRUE(source.expired()) << "the old source had no picture left";
+  EXPECT_FALSE(data.expired());
+  second.reset();
+  EXPECT_TRUE(data.expired());
+}
+
+// A target that, at its first piece, has another picture read in full into a stream of its own:
+// the two reads of one block run interleaved.
+class TInterleavingTarget : public TStream {
+ public:
+  std::string bytes;
+  std::function<void()> on_first_write;
+
+  int32_t Read(void*, int32_t) override { return 0; }
+  int32_t Write(const void* buffer, int32_t count) override {
+    bytes.append(static_cast<const char*>(buffer), static_cast<size_t>(count));
+    if (on_first_write) std::exchange(on_first_write, nullptr)();
+    return count;
+  }
+  int64_t Seek(int64_t, TSeekOrigin) override { return static_cast<int64_t>(bytes.size()); }
+};
+
+TEST(GPOTest, InterleavedReadsOfOneBlockEachGetTheWholePicture) {
+  // Larger than a copy's piece and than a memory stream's block, so each read takes many steps.
+  const std::string record = UniqueRecord("interleaved", "", 70000);
+  TGPO first;
+  TGPO second;
+  LoadRecord(record, first);
+  LoadRecord(record, second);
+  ASSERT_EQ(first.DataBlock(), second.DataBlock());
+  const std::string whole = ImageOf(first);
+
+  AnsiString outerFormat;
+  AnsiString innerFormat;
+  TInterleavingTarget outer;
+  TInterleavingTarget inner;
+  std::string record_inside;
+  outer.on_first_write = [&] {
+    second.GetImage(innerFormat, inner);
+    record_inside = papertest::RecordOf(second, true);
+  };
+  first.GetImage(outerFormat, outer);
+  EXPECT_EQ(whole, outerFormat + ":" + outer.bytes);
+  EXPECT_EQ(whole, innerFormat + ":" + inner.bytes);
+  EXPECT_EQ(record, record_inside);
+}
+
+TEST(GPOTest, RecordsAreTheSameAfterReadingAndWritingAgain) {
+  TGPO large;
+  LoadRecord(UniqueRecord("round trip", std::string(50000, 's'), 40000), large);
+  const std::string records[] = {
+      GPORecord(Bytes().Str("PngObject").Raw("x"), std::string("\x03\x00", 2), 0, 0),
+      GPORecord(Bytes().Str("").Raw(std::string("\0\x01", 2)), "", 0, 0),
+      GPORecord(Bytes().Str("PngObject"), std::string("\x4B\x4C\x4A\x06\x00", 5), 0x352441C2, 3),
+      UniqueRecord("with a source", "the drawing"),
+      papertest::RecordOf(large, true),
+  };
+  for (const std::string& record : records) {
+    TGPO first;
+    LoadRecord(record, first);
+    const std::string written = papertest::RecordOf(first, true);
+    EXPECT_EQ(record, written);
+    TGPO second;
+    LoadRecord(written, second);
+    EXPECT_EQ(record, papertest::RecordOf(second, true));
+    EXPECT_EQ(record, papertest::RecordOf(first, true)) << "writing twice gives the same";
+  }
 }
 
 }  // namespace
