@@ -14,6 +14,7 @@
 //   cmake --build build-release --target largetest_bench
 //   build-release/bench/largetest_bench --benchmark_filter='UpToTheFirstQuestion/questions:1000$'
 //   build-release/bench/largetest_bench --benchmark_filter='UpToTheFirstQuestion/questions:100000'
+//   build-release/bench/largetest_bench --benchmark_filter='HeldPerQuestion'
 //
 // Figures of the third round (2026-12-31, Release build `build-release`, 15-core machine, idle;
 // the tree before, ca7a4e7, built beside it in a worktree, the two binaries run alternately,
@@ -34,13 +35,33 @@
 //   | 100,000 up to the first one | 2.74 s   | 1.82 s   | 18.2 us            |
 //   | 100,000 peak (peak_MB)      | 1,068 MB | 1,003 MB | 303 MB of it payload |
 //
-// The 2 s target for 100,000 questions is met. Per question, 100,000 cost 1.4x of 1,000 (18.2
-// against 13.0 us; it was 1.2x, as the fixed costs per value fell more than the cost of fresh
-// memory: a run of 1,000 reuses what the previous iteration freed, the one run of 100,000 has the
-// kernel hand out some 700 MB of new pages). The 300 MB target is not met: the player holds about
-// 700 MB, the test and the student's copies at about 3.5 KB a question each, by heaptrack mostly
-// small objects (papers, content items, their text runs); it needs the copies to share what they
-// do not change with the test (copy-on-write papers and pictures).
+// The 2 s target for 100,000 questions is met.
+//
+// Figures of the fourth round (2026-12-31, same machine and method; the tree before is 2f83c92,
+// and its bench was given this file to count BM_HeldPerQuestion). "After": versioned objects and
+// papers 40 bytes smaller (the listener list in two pointers, the first aspect in place, no
+// pointer to the main aspect, a paper's change handler only when set), a paper's one object kept
+// in place, papers held in place by items, answers and questions, the storage of the labels and
+// modifiers a student copy loses freed, picture bytes interned (one block per content).
+//
+//   | questions, what                         | before   | after   |                      |
+//   | 1,000 up to the first one               | 11.9 ms  | 11.4 ms |                      |
+//   | 100,000 up to the first one             | 1.79 s   | 1.50 s  |                      |
+//   | 100,000 peak (peak_MB)                  | 1,003 MB | 770 MB  | 303 MB of it payload |
+//   | held by the test (test_KB_per_q)        | 3.45 KB  | 2.40 KB | per question         |
+//   | held by the plan (plan_KB_per_q)        | 0.42 KB  | 0.32 KB | its alterants alone  |
+//   | held by the session (session_KB_per_q)  | 3.66 KB  | 2.31 KB | plan, student copies |
+//   | held in all at 100,000 (held_MB)        | 694 MB   | 460 MB  |                      |
+//
+// Per question, 100,000 cost 1.3x of 1,000 (15.0 against 11.4 us). The 300 MB target (3 KB a
+// question) is not met: the player holds about 465 MB, the test's questions and the student's
+// copies of them side by side, each a graph of model objects (a question with its state,
+// modifier list and evaluation model; each option, item or category with its paper and text
+// run) at about 2.3 KB a question. A student copy holds the same texts as the test's question,
+// but through objects of its own: sharing them would need a model whose content objects are
+// immutable and shared (they have owners, listeners and back pointers, and scripts change the
+// copies' texts), or the test's questions kept as their records (1.0 KB a question, 0.5 KB
+// compressed) once the plan is made, which changes what the session connector's test offers.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
