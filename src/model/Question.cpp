@@ -38,9 +38,7 @@ const AnsiString& QuestionProperty(const TClass& questionClass, std::string_view
 
 }  // namespace
 
-TQuestion::TQuestion() : modifiers_(std::make_unique<TkvModifierList>()) {
-  modifiers_->AddListener(*this);
-}
+TQuestion::TQuestion() = default;
 
 TQuestion::~TQuestion() = default;
 
@@ -62,7 +60,7 @@ void TQuestion::SaveToBag(TBagWriter& writer) const {
   writer.WriteFormat(kFormat);
   writer.WriteInteger(points_, "Points");
   writer.WriteObject(State(), "State");
-  writer.WriteObject(*modifiers_, "Modifiers");
+  writer.WriteObject(Modifiers(), "Modifiers");
   writer.WriteBoolean(evaluation_model_ != nullptr, "evmPresent");
   if (evaluation_model_ != nullptr) writer.WriteObject(*evaluation_model_, "EvaluationModel");
   writer.WriteInt64(tag_, "Tag");
@@ -77,10 +75,21 @@ void TQuestion::LoadFromBag(TBagReader& reader) {
   // Formats up to 5 kept a record here that nothing reads any more.
   if (format <= 5) reader.SkipObject();
   reader.ReadObject(State());
-  if (format >= 2)
-    reader.ReadObject(*modifiers_);
-  else
+  if (format >= 2) {
+    if (modifiers_ != nullptr) {
+      reader.ReadObject(*modifiers_);
+    } else {
+      // A test of many questions holds few modifier lists: an empty one read is not kept.
+      auto modifiers = std::make_unique<TkvModifierList>();
+      reader.ReadObject(*modifiers);
+      if (modifiers->Count() > 0) {
+        modifiers->AddListener(*this);
+        modifiers_ = std::move(modifiers);
+      }
+    }
+  } else if (modifiers_ != nullptr) {
     modifiers_->Clear();
+  }
   if (format >= 3) {
     if (reader.ReadBoolean())
       SetEvaluationModel(ReadRegisteredObject<TEvaluationModel>(reader));
@@ -109,7 +118,7 @@ void TQuestion::AddDefaultAlterants(TQuestion& /*question*/, TkvAlterantList& /*
 float TQuestion::Evaluate(const TQuestionState& /*state*/) const { return 0.0f; }
 
 void TQuestion::PrepareForStudent() {
-  modifiers_->Clear();
+  if (modifiers_ != nullptr) modifiers_->Clear();
   SetEvaluationModel(nullptr);
   SetTag(0);
   SetDisabled(false);
@@ -120,7 +129,23 @@ void TQuestion::PrepareForStudent() {
 
 void TQuestion::InitNew() {}
 
-void TQuestion::StripEditorData() { modifiers_->StripEditorData(); }
+void TQuestion::StripEditorData() {
+  if (modifiers_ != nullptr) modifiers_->StripEditorData();
+}
+
+TkvModifierList& TQuestion::Modifiers() {
+  if (modifiers_ == nullptr) {
+    auto modifiers = std::make_unique<TkvModifierList>();
+    modifiers->AddListener(*this);
+    modifiers_ = std::move(modifiers);
+  }
+  return *modifiers_;
+}
+
+const TkvModifierList& TQuestion::Modifiers() const {
+  static const TkvModifierList kNone;
+  return modifiers_ != nullptr ? *modifiers_ : kNone;
+}
 
 // ---- Interfaces
 
@@ -226,7 +251,7 @@ std::unique_ptr<TQuestion> TQuestion::MakeModifiedCopy(TkvAlterantList& alterant
   std::unique_ptr<TQuestion> copy = Clone();
   copy->AddDefaultAlterants(*copy, alterants);
   // The source question's modifiers run, not the copy's equal ones: a modifier may keep caches.
-  modifiers_->ApplyAll(*copy, alterants);
+  if (modifiers_ != nullptr) modifiers_->ApplyAll(*copy, alterants);
   // Innermost section first, so that an outer level sees, and may override, an inner one.
   for (TkvSection* section = owner_section_; section != nullptr; section = section->Parent())
     section->Modifiers().ApplyAll(*copy, alterants);

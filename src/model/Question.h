@@ -131,8 +131,11 @@ class TQuestion : public TVersionedObjectEx, public IBagStorable, public IChange
   TQuestionState& State();
   const TQuestionState& State() const;
 
-  TkvModifierList& Modifiers() { return *modifiers_; }
-  const TkvModifierList& Modifiers() const { return *modifiers_; }
+  // The question's own modifiers. Most questions have none: the list is made, with the question
+  // as its listener, when it is first asked for through the non-const accessor or a record holds
+  // some; until then the const accessor gives an empty list shared by all.
+  TkvModifierList& Modifiers();
+  const TkvModifierList& Modifiers() const;
 
   // The evaluation model, or null.
   TEvaluationModel* EvaluationModel() const { return evaluation_model_.get(); }
@@ -214,7 +217,7 @@ class TQuestion : public TVersionedObjectEx, public IBagStorable, public IChange
   TkvSection* owner_section_ = nullptr;
   int32_t points_ = 1;
   std::unique_ptr<TQuestionState> state_;
-  std::unique_ptr<TkvModifierList> modifiers_;
+  std::unique_ptr<TkvModifierList> modifiers_;  // null until needed (see Modifiers)
   std::unique_ptr<TEvaluationModel> evaluation_model_;
   int64_t tag_ = 0;
   bool disabled_ = false;

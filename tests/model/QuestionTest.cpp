@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "ModelFixture.h"
 #include "model/EvaluationModel.h"
 #include "model/LabelProvider.h"
@@ -295,6 +297,33 @@ TEST_F(QuestionTest, ChangesOfPartsReachTheQuestion) {
   version = question.Version();
   static_cast<TkvmodSetWeight&>(question.Modifiers().Items(0)).SetNewWeight(9);
   EXPECT_GT(question.Version(), version);
+}
+
+// A question keeps a modifier list only when it has modifiers: a list read from a record must
+// still report to the question, and one asked for by hand must be the one that is written.
+TEST_F(QuestionTest, ModifierListsMadeOnDemandOrReadStayWiredToTheQuestion) {
+  const std::string bare = RecordOf(TSimpleQuestion());
+  TSimpleQuestion asked;
+  EXPECT_EQ(0, asked.Modifiers().Count());  // makes the list
+  EXPECT_EQ(bare, RecordOf(asked));
+  asked.Modifiers().Add(std::make_unique<TkvmodSetWeight>());
+  EXPECT_NE(bare, RecordOf(asked));
+
+  TSimpleQuestion loaded;
+  LoadRecord(RecordOf(*FilledQuestion()), loaded);
+  ASSERT_EQ(2, std::as_const(loaded).Modifiers().Count());
+  uint64_t version = loaded.Version();
+  static_cast<TkvmodSetWeight&>(loaded.Modifiers().Items(0)).SetNewWeight(9);
+  EXPECT_GT(loaded.Version(), version);
+
+  // Read again from a record without modifiers, the same list object empties.
+  TkvModifierList& list = loaded.Modifiers();
+  LoadRecord(bare, loaded);
+  EXPECT_EQ(&list, &loaded.Modifiers());
+  EXPECT_EQ(0, list.Count());
+  version = loaded.Version();
+  list.Add(std::make_unique<TkvmodSetWeight>());
+  EXPECT_GT(loaded.Version(), version);
 }
 
 TEST_F(QuestionTest, PrepareForStudentStripsWhatRevealsTheAnswer) {
