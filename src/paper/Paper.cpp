@@ -49,14 +49,16 @@ TPaper::~TPaper() = default;
 // ---- Change notification ----
 
 void TPaper::BeginUpdate() {
-  if (update_count_ == 0) snapshot_ = version_;
+  KV_ASSERT(update_count_ < kMaxUpdateCount);
+  if (update_count_ == 0) changed_in_update_ = false;
   ++update_count_;
 }
 
 void TPaper::EndUpdate() {
   KV_ASSERT(update_count_ > 0);
   --update_count_;
-  if (update_count_ > 0 || version_ == snapshot_) return;
+  if (update_count_ > 0 || !changed_in_update_) return;
+  changed_in_update_ = false;
   // By index: a listener may register another one while it is told.
   for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->ObjectChanged(*this);
 }
@@ -78,7 +80,10 @@ const TPaper::TChangeEvent& TPaper::OnChange() const {
 void TPaper::Changed() {
   ++version_;
   if (on_change_ != nullptr) (*on_change_)(*this);
-  if (update_count_ > 0) return;
+  if (update_count_ > 0) {
+    changed_in_update_ = true;
+    return;
+  }
   for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->ObjectChanged(*this);
 }
 

@@ -47,7 +47,7 @@ class TPaper : public TSolidInterfacedObject, public IBagStorable {
   // EndUpdate without BeginUpdate is an internal error.
   void BeginUpdate();
   void EndUpdate();
-  int32_t UpdateCount() const { return update_count_; }
+  int32_t UpdateCount() const { return static_cast<int32_t>(update_count_); }
   // Version + 1; OnChange (when set); the listeners, in the order they were added, unless an
   // update is open.
   void Changed();
@@ -139,12 +139,16 @@ class TPaper : public TSolidInterfacedObject, public IBagStorable {
  private:
   void AdjustTextCount(const TPaperObject& object, int delta);
 
+  static constexpr uint32_t kMaxUpdateCount = (1u << 31) - 1;
+
+  // A test holds over a million papers: the update's count and whether anything changed in it
+  // share one word.
   TPaperObjectList objects_;
-  int32_t update_count_ = 0;
+  uint32_t update_count_ : 31 = 0;
+  uint32_t changed_in_update_ : 1 = 0;
   int32_t text_object_count_ = 0;
   TListenerList listeners_;
   uint64_t version_ = 1;
-  uint64_t snapshot_ = 1;
   // Only a paper on screen has a handler: the others keep a null pointer, not an empty function.
   std::unique_ptr<TChangeEvent> on_change_;
 };
