@@ -220,7 +220,8 @@ std::unique_ptr<TQuestion> TYamlSourceReader::ReadQuestion(const YAML::Node& nod
       "disabled", "tag",  "modifiers", "script",     "script-file"};
   std::vector<std::string_view> allowed(common);
   auto allow = [&](std::initializer_list<std::string_view> more) {
-    allowed.insert(allowed.end(), more);
+    // One at a time: GCC 12 at -O3 takes a range insert here for an out-of-bounds copy.
+    for (const std::string_view key : more) allowed.push_back(key);
   };
   if (className == "TestQuestion") allow({"options", "shuffle", "single-choice"});
   if (className == "SimpleQuestion") allow({"answer", "patterns"});
