@@ -41,27 +41,29 @@
 // and its bench was given this file to count BM_HeldPerQuestion). "After": versioned objects and
 // papers 40 bytes smaller (the listener list in two pointers, the first aspect in place, no
 // pointer to the main aspect, a paper's change handler only when set), a paper's one object kept
-// in place, papers held in place by items, answers and questions, the storage of the labels and
-// modifiers a student copy loses freed, picture bytes interned (one block per content).
+// in place, papers held in place by items, answers and questions, a paper's update flag in the
+// word of its update count, modifier lists only for questions that have modifiers, the storage of
+// the labels a student copy loses freed, picture bytes interned (one block per content).
 //
 //   | questions, what                         | before   | after   |                      |
-//   | 1,000 up to the first one               | 11.9 ms  | 11.4 ms |                      |
-//   | 100,000 up to the first one             | 1.79 s   | 1.50 s  |                      |
-//   | 100,000 peak (peak_MB)                  | 1,003 MB | 770 MB  | 303 MB of it payload |
-//   | held by the test (test_KB_per_q)        | 3.45 KB  | 2.40 KB | per question         |
+//   | 1,000 up to the first one               | 12.2 ms  | 11.5 ms |                      |
+//   | 100,000 up to the first one             | 1.75 s   | 1.45 s  |                      |
+//   | 100,000 peak (peak_MB)                  | 1,003 MB | 737 MB  | 303 MB of it payload |
+//   | held by the test (test_KB_per_q)        | 3.45 KB  | 2.23 KB | per question         |
 //   | held by the plan (plan_KB_per_q)        | 0.42 KB  | 0.32 KB | its alterants alone  |
-//   | held by the session (session_KB_per_q)  | 3.66 KB  | 2.31 KB | plan, student copies |
-//   | held in all at 100,000 (held_MB)        | 694 MB   | 460 MB  |                      |
+//   | held by the session (session_KB_per_q)  | 3.66 KB  | 2.14 KB | plan, student copies |
+//   | held in all at 100,000 (held_MB)        | 694 MB   | 427 MB  |                      |
 //
-// Per question, 100,000 cost 1.3x of 1,000 (15.0 against 11.4 us). The 300 MB target (3 KB a
-// question) is not met: the player holds about 465 MB, the test's questions and the student's
-// copies of them side by side, each a graph of model objects (a question with its state,
-// modifier list and evaluation model; each option, item or category with its paper and text
-// run) at about 2.3 KB a question. A student copy holds the same texts as the test's question,
-// but through objects of its own: sharing them would need a model whose content objects are
-// immutable and shared (they have owners, listeners and back pointers, and scripts change the
-// copies' texts), or the test's questions kept as their records (1.0 KB a question, 0.5 KB
-// compressed) once the plan is made, which changes what the session connector's test offers.
+// Per question, 100,000 cost 1.26x of 1,000 (14.5 against 11.5 us). The 300 MB target (3 KB a
+// question) is not met: the player holds about 430 MB, the test's questions and the student's
+// copies of them side by side, each a graph of model objects (a question with its state and
+// evaluation model; each option, item or category with its paper and text run) at about 2 KB a
+// question, nearly all of it the objects' own bookkeeping rather than their texts. A student copy
+// holds the same texts as the test's question, but through objects of its own: sharing them
+// would need content objects that are immutable and shared (today they have owners, listeners and
+// back pointers, and scripts change the copies' texts), or the test's questions kept as their
+// records once the plan is made (1.0 KB a question, 0.5 KB compressed), which changes what the
+// session connector's test offers.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
