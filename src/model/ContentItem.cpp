@@ -10,9 +10,7 @@
 
 namespace kv {
 
-TContentItem::TContentItem() {
-  content_.AddListener(*this);
-}
+TContentItem::TContentItem() { content_.AddListener(*this); }
 
 TContentItem::~TContentItem() = default;
 
