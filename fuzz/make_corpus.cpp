@@ -24,6 +24,7 @@
 #include "model/kvSection.h"
 #include "paper/GPO.h"
 #include "paper/Paper.h"
+#include "persist/FastMemoryStream.h"
 #include "persist/ObjectStreaming.h"
 #include "platform/RuntimeFolder.h"
 #include "player/ContainerWriter.h"

@@ -14,6 +14,7 @@
 #include "FuzzSupport.h"
 #include "paper/GPO.h"
 #include "paper/Paper.h"
+#include "persist/FastMemoryStream.h"
 #include "platform/RuntimeFolder.h"
 #include "views/PaperViewer.h"
 

@@ -22,6 +22,7 @@
 #include "paper/Paper.h"
 #include "paper/TPO.h"
 #include "persist/Cp1251.h"
+#include "persist/FastMemoryStream.h"
 #include "persist/ObjectStreaming.h"
 #include "player/ContainerWriter.h"
 #include "player/SessionLaunch.h"

@@ -33,7 +33,6 @@
 
 #include "paper/PaperObject.h"
 #include "paper/SharedBytes.h"
-#include "persist/FastMemoryStream.h"
 
 namespace kv {
 

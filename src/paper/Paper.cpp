@@ -64,12 +64,7 @@ void TPaper::EndUpdate() {
 }
 
 void TPaper::SetOnChange(TChangeEvent handler) {
-  if (!handler)
-    on_change_.reset();
-  else if (on_change_ != nullptr)
-    *on_change_ = std::move(handler);
-  else
-    on_change_ = std::make_unique<TChangeEvent>(std::move(handler));
+  on_change_ = handler ? std::make_unique<TChangeEvent>(std::move(handler)) : nullptr;
 }
 
 const TPaper::TChangeEvent& TPaper::OnChange() const {

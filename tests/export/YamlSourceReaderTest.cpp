@@ -18,6 +18,7 @@
 #include "paper/LPO.h"
 #include "paper/Paper.h"
 #include "paper/TPO.h"
+#include "persist/FastMemoryStream.h"
 #include "questions/ArrangeCategory.h"
 #include "questions/ArrangeQuestion.h"
 #include "questions/BasicTextPattern.h"

@@ -16,6 +16,7 @@
 #include "PaperTestUtil.h"
 #include "persist/BagReader.h"
 #include "persist/Exception.h"
+#include "persist/FastMemoryStream.h"
 
 namespace kv {
 namespace {
